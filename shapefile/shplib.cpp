@@ -1,0 +1,25 @@
+// Library entry of zravshp: the module object "ShpReadDLL", through which the
+// library's dialog template and strings are found, lives from load to unload.
+#include <owl/module.h>
+
+#include "zravshp_export.h"
+
+ZRAVSHP_EXPORT TModule* ShpReadModule = nullptr;
+
+namespace {
+
+__attribute__((constructor)) void ShpReadAttach() {
+    ShpReadModule = new TModule("ShpReadDLL", true, "");
+    if (ShpReadModule->Status != 0) {
+        ShpReadModule->Error(ShpReadModule->Status);
+        delete ShpReadModule;
+        ShpReadModule = nullptr;
+    }
+}
+
+__attribute__((destructor)) void ShpReadDetach() {
+    delete ShpReadModule;
+    ShpReadModule = nullptr;
+}
+
+}  // namespace

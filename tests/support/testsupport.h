@@ -1,0 +1,31 @@
+#pragma once
+// Helpers shared by the test executables.
+#include <string>
+#include <vector>
+
+namespace zrtest {
+
+// Path of a checked-in fixture under tests/data.
+std::string DataPath(const std::string& name);
+
+// Reads a whole file; empty when it cannot be read.
+std::vector<unsigned char> ReadFileBytes(const std::string& path);
+
+// Writes bytes to a file, replacing it.
+void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return Path_; }
+    std::string File(const std::string& name) const { return Path_ + "/" + name; }
+
+private:
+    std::string Path_;
+};
+
+}  // namespace zrtest
