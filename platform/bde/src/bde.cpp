@@ -1,1 +1,0 @@
-// Placeholder until this stand-in is written.

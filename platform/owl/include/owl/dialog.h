@@ -1,0 +1,70 @@
+#pragma once
+// Dialogs of the GUI class library stand-in.
+//
+// A dialog is built from a dialog template found by its resource id: in its
+// module when it has one, else in the registered modules (see module.h); the
+// module where the template was found becomes the dialog's module. The
+// template gives the dialog's client area and every control in dialog units
+// (2 px each, see win32.h). Control objects constructed for a template id
+// attach to that control when the dialog window is created; template
+// controls without an object stay plain windows of their class. A popup
+// dialog is placed relative to its parent's client area, or the screen when it
+// has no parent window; a child dialog (WS_CHILD) inside its parent.
+//
+// Create() makes a modeless dialog; Execute() runs it modally. A modal run is
+// driven by a scripted user: Execute takes the first script queued with
+// owl::QueueModalScript and runs it on the open dialog; the script acts on
+// the controls and presses a button. When the script leaves the dialog open,
+// or no script is queued, the dialog ends as Cancel. OK transfers the controls
+// back into the transfer buffer and ends with IDOK (1); Cancel and WM_CLOSE
+// end with IDCANCEL (2) and transfer nothing. Execute returns -1 when the
+// template cannot be found or a control window cannot be created.
+#include <owl/control.h>
+#include <owl/window.h>
+
+#include <cstddef>
+#include <functional>
+
+#include "zrowl_export.h"
+
+class ZROWL_EXPORT TDialog : public TWindow {
+public:
+    TDialog(TWindow* parent, TResId resId, TModule* module = nullptr);
+    ~TDialog() override;
+
+    bool Create() override;
+    virtual int Execute();
+    void SetupWindow() override;
+    void CloseWindow(int retVal = 0) override;
+    void Destroy(int retVal = 0) override;
+    const char* GetClassName() override;
+
+    virtual void CmOk();
+    virtual void CmCancel();
+    void EvClose() override;
+
+    bool IsModal() const { return IsModal_; }
+    int GetReturnValue() const { return ReturnValue_; }
+    const TResId& GetResId() const { return ResId_; }
+
+    DECLARE_RESPONSE_TABLE(TDialog);
+
+protected:
+    HWND PerformCreate() override;
+
+private:
+    TResId ResId_;
+    bool IsModal_ = false;
+    int ReturnValue_ = 0;
+};
+
+namespace owl {
+
+using TModalScript = std::function<void(TDialog&)>;
+
+// Queues a script for the next modal run.
+ZROWL_EXPORT void QueueModalScript(TModalScript script);
+ZROWL_EXPORT std::size_t PendingModalScripts();
+ZROWL_EXPORT void ClearModalScripts();
+
+}  // namespace owl
