@@ -1,0 +1,2 @@
+#pragma once
+// Filled in by the grid work; kept so that ZRSPREAD.h always compiles.
