@@ -1,10 +1,8 @@
 // Library entry of zravshp: the module object "ShpReadDLL", through which the
 // library's dialog template and strings are found, lives from load to unload.
-#include <owl/module.h>
+#include "shpread.h"
 
-#include "zravshp_export.h"
-
-ZRAVSHP_EXPORT TModule* ShpReadModule = nullptr;
+TModule* ShpReadModule = nullptr;
 
 namespace {
 
