@@ -7,9 +7,10 @@
 #include <map>
 
 namespace {
+// Never destroyed: libraries delete their modules while unloading at exit.
 std::vector<TModule*>& Registry() {
-    static std::vector<TModule*> modules;
-    return modules;
+    static auto* modules = new std::vector<TModule*>;
+    return *modules;
 }
 }  // namespace
 

@@ -35,7 +35,9 @@ struct Window {
 
 struct State {
     std::map<std::string, WNDPROC, bool (*)(const std::string&, const std::string&)> Classes{
-        [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }};
+        [](const std::string& a, const std::string& b) {
+            return strcasecmp(a.c_str(), b.c_str()) < 0;
+        }};
     std::map<std::uintptr_t, std::unique_ptr<Window>> Windows;
     std::uintptr_t NextHandle = 0x10000;
     Window Desktop;
@@ -49,9 +51,10 @@ struct State {
     }
 };
 
+// Never destroyed: libraries unloading at exit may still destroy windows.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 Window* W(HWND h) {
@@ -228,12 +231,18 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, int index) {
     Window* w = W(hWnd);
     if (!w) return 0;
     switch (index) {
-        case GWL_STYLE: return static_cast<LONG_PTR>(w->Style);
-        case GWLP_ID: return w->Id;
-        case GWLP_USERDATA: return w->UserData;
-        case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->Proc);
-        case 0: return w->ClassState;
-        default: return 0;
+        case GWL_STYLE:
+            return static_cast<LONG_PTR>(w->Style);
+        case GWLP_ID:
+            return w->Id;
+        case GWLP_USERDATA:
+            return w->UserData;
+        case GWLP_WNDPROC:
+            return reinterpret_cast<LONG_PTR>(w->Proc);
+        case 0:
+            return w->ClassState;
+        default:
+            return 0;
     }
 }
 
@@ -242,12 +251,23 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
     if (!w) return 0;
     LONG_PTR old = GetWindowLongPtr(hWnd, index);
     switch (index) {
-        case GWL_STYLE: w->Style = static_cast<DWORD>(value); break;
-        case GWLP_ID: w->Id = static_cast<int>(value); break;
-        case GWLP_USERDATA: w->UserData = value; break;
-        case GWLP_WNDPROC: w->Proc = reinterpret_cast<WNDPROC>(value); break;
-        case 0: w->ClassState = value; break;
-        default: return 0;
+        case GWL_STYLE:
+            w->Style = static_cast<DWORD>(value);
+            break;
+        case GWLP_ID:
+            w->Id = static_cast<int>(value);
+            break;
+        case GWLP_USERDATA:
+            w->UserData = value;
+            break;
+        case GWLP_WNDPROC:
+            w->Proc = reinterpret_cast<WNDPROC>(value);
+            break;
+        case 0:
+            w->ClassState = value;
+            break;
+        default:
+            return 0;
     }
     return old;
 }
@@ -267,11 +287,16 @@ HWND GetWindow(HWND hWnd, UINT relation) {
     auto& sib = w->Parent->Children;
     auto it = std::find(sib.begin(), sib.end(), w);
     switch (relation) {
-        case GW_HWNDFIRST: return H(sib.front());
-        case GW_HWNDLAST: return H(sib.back());
-        case GW_HWNDNEXT: return (it + 1) == sib.end() ? nullptr : H(*(it + 1));
-        case GW_HWNDPREV: return it == sib.begin() ? nullptr : H(*(it - 1));
-        default: return nullptr;
+        case GW_HWNDFIRST:
+            return H(sib.front());
+        case GW_HWNDLAST:
+            return H(sib.back());
+        case GW_HWNDNEXT:
+            return (it + 1) == sib.end() ? nullptr : H(*(it + 1));
+        case GW_HWNDPREV:
+            return it == sib.begin() ? nullptr : H(*(it - 1));
+        default:
+            return nullptr;
     }
 }
 
@@ -398,8 +423,9 @@ BOOL SetWindowPos(HWND hWnd, HWND, int x, int y, int cx, int cy, UINT flags) {
 }
 
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint) {
-    return SetWindowPos(hWnd, nullptr, x, y, width, height,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
+    return SetWindowPos(
+        hWnd, nullptr, x, y, width, height,
+        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
 }
 
 BOOL MapDialogRect(HWND, RECT* rect) {
@@ -411,6 +437,19 @@ BOOL MapDialogRect(HWND, RECT* rect) {
     return TRUE;
 }
 
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL) {
+    if (!rect) return FALSE;
+    Window probe;
+    probe.Style = style;
+    int side, top;
+    Frame(probe, side, top);
+    rect->left -= side;
+    rect->right += side;
+    rect->top -= top;
+    rect->bottom += side;
+    return TRUE;
+}
+
 BOOL ShowWindow(HWND hWnd, int cmdShow) {
     Window* w = W(hWnd);
     if (!w) return FALSE;
@@ -418,8 +457,10 @@ BOOL ShowWindow(HWND hWnd, int cmdShow) {
     bool show = cmdShow != SW_HIDE;
     if (show != w->Visible) {
         w->Visible = show;
-        if (show) w->Style |= WS_VISIBLE;
-        else w->Style &= ~static_cast<DWORD>(WS_VISIBLE);
+        if (show)
+            w->Style |= WS_VISIBLE;
+        else
+            w->Style &= ~static_cast<DWORD>(WS_VISIBLE);
         Send(w, WM_SHOWWINDOW, show, 0);
         InvalidateUnder(w, w->Rect);
         if (show) Invalidate(w, ClientArea(*w), true);
@@ -444,8 +485,10 @@ BOOL EnableWindow(HWND hWnd, BOOL enable) {
     bool on = enable != 0;
     if (on != w->Enabled) {
         w->Enabled = on;
-        if (on) w->Style &= ~static_cast<DWORD>(WS_DISABLED);
-        else w->Style |= WS_DISABLED;
+        if (on)
+            w->Style &= ~static_cast<DWORD>(WS_DISABLED);
+        else
+            w->Style |= WS_DISABLED;
         Send(w, WM_ENABLE, on, 0);
         if (!on && S().Focus == hWnd) S().Focus = nullptr;
     }

@@ -15,7 +15,7 @@ struct TReceivedMessage {
 };
 
 class ZROWL_EXPORT TMainWindow : public TWindow {
-public:
+  public:
     TMainWindow();
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -23,7 +23,7 @@ public:
 };
 
 class ZROWL_EXPORT TApplication {
-public:
+  public:
     TApplication();
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -35,7 +35,7 @@ public:
     // The recording main window, or null when the application set its own.
     TMainWindow* GetRecordingMainWindow();
 
-private:
+  private:
     TWindow* MainWindow_ = nullptr;
     TMainWindow* Recording_ = nullptr;
 };

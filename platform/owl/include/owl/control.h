@@ -18,7 +18,7 @@
 #include "zrowl_export.h"
 
 class ZROWL_EXPORT TControl : public TWindow {
-public:
+  public:
     TControl(TWindow* parent, int id, const char* title, int x, int y, int w, int h,
              TModule* module = nullptr);
     TControl(TWindow* parent, int resourceId, TModule* module = nullptr);
@@ -27,12 +27,12 @@ public:
     bool Create() override;
     bool IsFromResource() const { return FromResource_; }
 
-private:
+  private:
     bool FromResource_ = false;
 };
 
 class ZROWL_EXPORT TButton : public TControl {
-public:
+  public:
     TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
             bool isDefault = false, TModule* module = nullptr);
     TButton(TWindow* parent, int resourceId, TModule* module = nullptr);
@@ -42,7 +42,7 @@ public:
 // An edit control whose transfer data is a character buffer of TextLimit
 // bytes (the text and its terminating zero).
 class ZROWL_EXPORT TEdit : public TControl {
-public:
+  public:
     TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
           unsigned textLimit = 0, TModule* module = nullptr);
     TEdit(TWindow* parent, int resourceId, unsigned textLimit = 0, TModule* module = nullptr);

@@ -28,7 +28,7 @@
 #include "zrowl_export.h"
 
 class ZROWL_EXPORT TDialog : public TWindow {
-public:
+  public:
     TDialog(TWindow* parent, TResId resId, TModule* module = nullptr);
     ~TDialog() override;
 
@@ -49,10 +49,10 @@ public:
 
     DECLARE_RESPONSE_TABLE(TDialog);
 
-protected:
+  protected:
     HWND PerformCreate() override;
 
-private:
+  private:
     TResId ResId_;
     bool IsModal_ = false;
     int ReturnValue_ = 0;

@@ -28,7 +28,7 @@ struct TEventInfo {
 };
 
 class ZROWL_EXPORT TEventHandler {
-public:
+  public:
     virtual ~TEventHandler() = default;
     // Finds the handler for `info`; fills info.Dispatch and returns true.
     virtual bool Find(TEventInfo& info);
@@ -71,29 +71,33 @@ bool SearchTable(T* self, const TResponseEntry<T>* table, TEventInfo& info) {
 
 }  // namespace owl_detail
 
-#define DECLARE_RESPONSE_TABLE(cls)                                       \
-public:                                                                   \
-    bool Find(TEventInfo& info) override;                                 \
-                                                                          \
-private:                                                                  \
-    using TMyClass = cls;                                                 \
+#define DECLARE_RESPONSE_TABLE(cls)                                        \
+  public:                                                                  \
+    bool Find(TEventInfo& info) override;                                  \
+                                                                           \
+  private:                                                                 \
+    using TMyClass = cls;                                                  \
     static const ::owl_detail::TResponseEntry<cls> ResponseTableEntries[]; \
-                                                                          \
-public:                                                                   \
+                                                                           \
+  public:                                                                  \
     static_assert(true, "")
 
-#define DEFINE_RESPONSE_TABLE1(cls, base)                                                   \
-    bool cls::Find(TEventInfo& info) {                                                      \
-        return ::owl_detail::SearchTable<cls>(this, ResponseTableEntries, info) ||          \
-               base::Find(info);                                                            \
-    }                                                                                       \
+#define DEFINE_RESPONSE_TABLE1(cls, base)                                          \
+    bool cls::Find(TEventInfo& info) {                                             \
+        return ::owl_detail::SearchTable<cls>(this, ResponseTableEntries, info) || \
+               base::Find(info);                                                   \
+    }                                                                              \
     const ::owl_detail::TResponseEntry<cls> cls::ResponseTableEntries[] = {
-#define END_RESPONSE_TABLE \
-    { 0, 0, ::owl_detail::EntryKind::End, nullptr, nullptr } }
+#define END_RESPONSE_TABLE                                   \
+    { 0, 0, ::owl_detail::EntryKind::End, nullptr, nullptr } \
+    }
 
 #define EV_MESSAGE(msg, method) \
     { static_cast<UINT>(msg), 0, ::owl_detail::EntryKind::Message, &TMyClass::method, nullptr }
-#define EV_COMMAND(id, method) \
-    { WM_COMMAND, static_cast<UINT>(id), ::owl_detail::EntryKind::Command, nullptr, &TMyClass::method }
+#define EV_COMMAND(id, method)                                                        \
+    {                                                                                 \
+        WM_COMMAND, static_cast<UINT>(id), ::owl_detail::EntryKind::Command, nullptr, \
+            &TMyClass::method                                                         \
+    }
 #define EV_WM_CLOSE \
     { WM_CLOSE, 0, ::owl_detail::EntryKind::Void, nullptr, &TMyClass::EvClose }

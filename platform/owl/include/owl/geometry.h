@@ -4,7 +4,7 @@
 #include <win/wintypes.h>
 
 class TPoint : public tagPOINT {
-public:
+  public:
     TPoint() { x = y = 0; }
     TPoint(int X, int Y) {
         x = X;
@@ -17,7 +17,7 @@ public:
 };
 
 class TSize : public tagSIZE {
-public:
+  public:
     TSize() { cx = cy = 0; }
     TSize(int w, int h) {
         cx = w;
@@ -26,7 +26,7 @@ public:
 };
 
 class TRect : public tagRECT {
-public:
+  public:
     TRect() { left = top = right = bottom = 0; }
     TRect(int l, int t, int r, int b) {
         left = l;
@@ -45,7 +45,9 @@ public:
     TPoint BottomRight() const { return TPoint(right, bottom); }
     bool IsEmpty() const { return left >= right || top >= bottom; }
     bool IsNull() const { return !left && !top && !right && !bottom; }
-    TRect OffsetBy(int dx, int dy) const { return TRect(left + dx, top + dy, right + dx, bottom + dy); }
+    TRect OffsetBy(int dx, int dy) const {
+        return TRect(left + dx, top + dy, right + dx, bottom + dy);
+    }
     bool operator==(const TRect& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }

@@ -18,7 +18,7 @@
 
 // A resource name or number.
 class ZROWL_EXPORT TResId {
-public:
+  public:
     TResId() = default;
     TResId(const char* name);  // NOLINT: implicit as in the class library
     TResId(int id);            // NOLINT
@@ -28,7 +28,7 @@ public:
     // Names match regardless of case; numbers match numbers.
     bool Matches(const TResId& other) const;
 
-private:
+  private:
     bool IsNumber_ = false;
     int Number_ = 0;
     std::string Name_;
@@ -55,7 +55,7 @@ struct TDialogTemplate {
 };
 
 class ZROWL_EXPORT TModule {
-public:
+  public:
     explicit TModule(const char* name, bool shouldLoad = true, const char* cmdLine = nullptr);
     virtual ~TModule();
     TModule(const TModule&) = delete;
@@ -85,7 +85,7 @@ public:
     // The first registered module holding string `id`, or null.
     static TModule* FindStringModule(unsigned id);
 
-private:
+  private:
     struct Resources;
     char* Name_;
     int LastError_ = 0;

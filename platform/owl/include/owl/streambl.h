@@ -2,6 +2,6 @@
 // Root of the class library's persistent classes; carries only a virtual
 // destructor here, since nothing in this product streams objects.
 class TStreamableBase {
-public:
+  public:
     virtual ~TStreamableBase() = default;
 };

@@ -34,7 +34,7 @@ struct TWindowAttr {
 };
 
 class ZROWL_EXPORT TWindow : public TEventHandler, public TStreamableBase {
-public:
+  public:
     TWindow(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
     ~TWindow() override;
     TWindow(const TWindow&) = delete;
@@ -98,11 +98,15 @@ public:
     bool SetWindowPos(HWND insertAfter, const TRect& r, UINT flags) {
         return SetWindowPos(insertAfter, r.left, r.top, r.Width(), r.Height(), flags);
     }
-    void InvalidateRect(const TRect& rect, bool erase = true) { ::InvalidateRect(HWindow, &rect, erase); }
+    void InvalidateRect(const TRect& rect, bool erase = true) {
+        ::InvalidateRect(HWindow, &rect, erase);
+    }
     void Invalidate(bool erase = true) { ::InvalidateRect(HWindow, nullptr, erase); }
     void SetCaption(const char* title);
     const char* GetCaption() const { return Title; }
-    int GetWindowText(char* buffer, int size) const { return ::GetWindowText(HWindow, buffer, size); }
+    int GetWindowText(char* buffer, int size) const {
+        return ::GetWindowText(HWindow, buffer, size);
+    }
     void SetWindowText(const char* text) { ::SetWindowText(HWindow, text); }
 
     // Binds the object to an existing platform window (a control of a dialog
@@ -114,7 +118,7 @@ public:
     TWindow* Parent = nullptr;
     char* Title = nullptr;
 
-protected:
+  protected:
     // Creates the child windows that do not exist yet.
     virtual bool CreateChildren();
     // Makes the platform window; the base creates one of GetClassName().
@@ -122,7 +126,7 @@ protected:
     void* TransferBuffer = nullptr;
     TModule* Module = nullptr;
 
-private:
+  private:
     friend struct TWindowAccess;
     void AddChild(TWindow* child);
     void RemoveChild(TWindow* child);

@@ -154,7 +154,16 @@ enum : int {
 };
 
 // Standard command ids.
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7, IDHELP = 9 };
+enum : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDABORT = 3,
+    IDRETRY = 4,
+    IDIGNORE = 5,
+    IDYES = 6,
+    IDNO = 7,
+    IDHELP = 9
+};
 
 // Window classes.
 ZRWIN_EXPORT bool RegisterWindowClass(const char* className, WNDPROC proc);
@@ -203,6 +212,8 @@ ZRWIN_EXPORT BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx
                                UINT flags);
 ZRWIN_EXPORT BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
 ZRWIN_EXPORT BOOL MapDialogRect(HWND hDlg, RECT* rect);
+// Grows a client rectangle by the frame that a window of `style` has.
+ZRWIN_EXPORT BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
 
 // State.
 ZRWIN_EXPORT BOOL ShowWindow(HWND hWnd, int cmdShow);

@@ -1,1 +1,0 @@
-// Placeholder: the rest of the GUI class library stand-in follows.
