@@ -1,0 +1,196 @@
+#pragma once
+// The database engine stand-in: the engine calls the attribute reader makes, over a reader of
+// dBASE tables (level III and its successors IV, 5, FoxPro and Visual FoxPro that keep the same
+// 32-byte field descriptors).
+//
+// Choices of this stand-in:
+// - One engine per process, used from one thread (the application's UI thread); no locking.
+// - Only the standard database is offered: DbiOpenDatabase takes no database name (null or
+//   empty) and the type null, "" or "STANDARD"; tables are then named by their file paths.
+// - DbiOpenTable finds the table by its file name, as given or with ".dbf" / ".DBF" appended.
+//   The table type is null or "DBASE" (any case). Tables open read-only, with no translation
+//   (xltNONE) and no index; anything else is refused with DBIERR_NOTSUPPORTED. The share
+//   mode is accepted but not enforced.
+// - The table is read whole at open; later changes to the file are not seen.
+// - Values are the stored bytes: DbiGetField copies exactly iLen bytes of the field out of the
+//   record buffer and puts a NUL at index iLen, so the destination must hold iLen + 1 bytes.
+//   A field is blank when all its bytes are spaces.
+// - A record whose flag byte is '*' is deleted: it is neither delivered nor counted.
+// - Damaged tables. A table fails to open (DBIERR_CORRUPTTABLE) when: the file is shorter than
+//   its 32-byte prefix or than its header length; the version byte is not one of the dBASE III
+//   family (low three bits 3 or 5, or Visual FoxPro's 0x30-0x32); the field descriptors do not
+//   end with the 0x0D terminator inside the header; a field has width 0; or the record length
+//   differs from 1 + the sum of the field widths. Otherwise it opens with the whole records the
+//   file really holds: no more than the header's count, no partial last record, and none from
+//   a record that starts with the 0x1A end mark on.
+// - Character fields wider than 255 keep the high byte of their width in the decimals byte,
+//   as FoxPro and Clipper write them.
+// - Handles are numbers that are never reused, so a closed handle stays invalid. Every call
+//   made before DbiInitFn, or with a handle that is not open, returns a non-zero result.
+// - DBIEnv is only declared: the engine takes no settings; pass null.
+// - The result codes are this stand-in's own (DBIERR_* below); 0 is success.
+// - DbiGetCursorProps takes the record's address, as the engine's callers pass it; a form
+//   taking a reference is provided too.
+// - The isBlank flag of DbiGetField is an int, the platform's BOOL.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "zrbde_export.h"
+
+namespace zrbde {
+struct DatabaseObject;
+struct CursorObject;
+}  // namespace zrbde
+
+using hDBIDb = zrbde::DatabaseObject*;
+using hDBICur = zrbde::CursorObject*;
+using DBIResult = unsigned short;
+
+struct DBIEnv;
+
+constexpr DBIResult DBIERR_NONE = 0;
+constexpr DBIResult DBIERR_NOTINITIALIZED = 1;  // DbiInitFn not called, or DbiExit since
+constexpr DBIResult DBIERR_MULTIPLEINIT = 2;    // DbiInitFn while the engine runs
+constexpr DBIResult DBIERR_INVALIDHNDL = 3;     // a handle that is not open
+constexpr DBIResult DBIERR_INVALIDPARAM = 4;    // a null or out-of-range argument
+constexpr DBIResult DBIERR_OUTOFRANGE = 5;      // field number not in 1..iFields
+constexpr DBIResult DBIERR_NOSUCHTABLE = 6;     // no readable file under that name
+constexpr DBIResult DBIERR_UNKNOWNTBLTYPE = 7;  // table type other than "DBASE"
+constexpr DBIResult DBIERR_NOTSUPPORTED = 8;    // writing, translation, indexes, locks, names
+constexpr DBIResult DBIERR_CORRUPTTABLE = 9;    // a header this engine cannot trust
+constexpr DBIResult DBIERR_EOF = 10;            // no further record
+constexpr DBIResult DBIERR_NOMEMORY = 11;       // the table does not fit in memory
+constexpr DBIResult DBIERR_TESTFAULT = 12;      // failure requested through zrbde::SetFault
+
+constexpr unsigned short DBIINTFVER = 300;
+constexpr int DBIMAXNAMELEN = 31;
+
+enum DBIOpenMode { dbiREADWRITE = 0, dbiREADONLY = 1 };
+enum DBIShareMode { dbiOPENSHARED = 0, dbiOPENEXCL = 1 };
+enum XLTMode { xltNONE = 0, xltRECORD = 1, xltFIELD = 2 };
+enum DBILockType { dbiNOLOCK = 0, dbiWRITELOCK = 1, dbiREADLOCK = 2 };
+
+// Logical field kinds, from the dBASE type letter (FLDDesc::chNativeType).
+constexpr unsigned short fldUNKNOWN = 0;
+constexpr unsigned short fldZSTRING = 1;  // C
+constexpr unsigned short fldDATE = 2;     // D
+constexpr unsigned short fldBLOB = 3;     // M, B, G, P (a block number is stored)
+constexpr unsigned short fldBOOL = 4;     // L
+constexpr unsigned short fldFLOAT = 7;    // F
+constexpr unsigned short fldBCD = 8;      // N
+constexpr unsigned short fldINT32 = 6;    // I (Visual FoxPro, 4 binary bytes)
+
+struct CURProps {
+    char szTableType[DBIMAXNAMELEN + 1];  // "DBASE"
+    unsigned short iFields;
+    unsigned short iRecSize;     // bytes of one stored record, flag byte included
+    unsigned short iRecBufSize;  // bytes the caller allocates for DbiGetNextRecord
+    unsigned short iIndexes;     // always 0
+    unsigned char iVersionByte;  // first byte of the file
+    short iTblLevel;  // low three bits of the version byte (3 or 5), or 30 for Visual FoxPro
+    DBIOpenMode eOpenMode;
+    DBIShareMode eShareMode;
+    XLTMode exltMode;
+    bool bUniDirectional;
+};
+
+struct FLDDesc {
+    unsigned short iFldNum;          // 1-based
+    char szName[DBIMAXNAMELEN + 1];  // as stored, up to its first NUL (at most 11 characters)
+    unsigned short iFldType;         // fld* above
+    unsigned short iSubType;         // always 0
+    unsigned short iUnits1;          // width as stored
+    unsigned short iUnits2;          // decimal count as stored (0 for wide C fields)
+    unsigned short iOffset;          // offset of the field in the record buffer
+    unsigned short iLen;             // bytes DbiGetField delivers: the width
+    char chNativeType;               // dBASE type letter
+};
+
+struct RECProps {
+    unsigned long iSeqNum;     // 1-based among delivered records
+    unsigned long iPhyRecNum;  // 1-based position in the file
+    bool bDeleteFlag;          // always false: deleted records are not delivered
+};
+
+ZRBDE_EXPORT DBIResult DbiInitFn(unsigned short iVer, DBIEnv* pEnv);
+ZRBDE_EXPORT DBIResult DbiExit();
+
+ZRBDE_EXPORT DBIResult DbiOpenDatabase(const char* pszDbName, const char* pszDbType,
+                                       DBIOpenMode eOpenMode, DBIShareMode eShareMode,
+                                       const char* pszPassword, unsigned short iOptFlds,
+                                       FLDDesc* pOptFldDesc, void* pOptParams, hDBIDb* phDb);
+// Closes the database with its cursors and sets *phDb to null.
+ZRBDE_EXPORT DBIResult DbiCloseDatabase(hDBIDb* phDb);
+
+ZRBDE_EXPORT DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriverType,
+                                    const char* pszIndexName, const char* pszIndexTagName,
+                                    unsigned short iIndexId, DBIOpenMode eOpenMode,
+                                    DBIShareMode eShareMode, XLTMode exltMode, bool bUniDirectional,
+                                    void* pOptParams, hDBICur* phCursor);
+// Closes one cursor and sets *phCursor to null.
+ZRBDE_EXPORT DBIResult DbiCloseCursor(hDBICur* phCursor);
+
+ZRBDE_EXPORT DBIResult DbiGetCursorProps(hDBICur hCursor, CURProps* pCurProps);
+inline DBIResult DbiGetCursorProps(hDBICur hCursor, CURProps& curProps) {
+    return DbiGetCursorProps(hCursor, &curProps);
+}
+// Fills iFields descriptors, in field order.
+ZRBDE_EXPORT DBIResult DbiGetFieldDescs(hDBICur hCursor, FLDDesc* pFldDescs);
+ZRBDE_EXPORT DBIResult DbiSetToBegin(hDBICur hCursor);
+// The number of records that can be delivered: not deleted, wholly in the file.
+ZRBDE_EXPORT DBIResult DbiGetRecordCount(hDBICur hCursor, unsigned long* piRecCount);
+// Copies the next record, flag byte first, into pRecBuf (iRecBufSize bytes); with pRecBuf null
+// the cursor only moves. DBIERR_EOF after the last record.
+ZRBDE_EXPORT DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void* pRecBuf,
+                                        RECProps* pRecProps);
+// Copies field iField (1-based) of the record in pRecBuf into pDest and puts a NUL after it.
+// pDest and pbBlank may be null.
+ZRBDE_EXPORT DBIResult DbiGetField(hDBICur hCursor, unsigned short iField, const void* pRecBuf,
+                                   void* pDest, int* pbBlank);
+
+// Seams for tests: what the engine holds, which calls it saw, and failures on request.
+namespace zrbde {
+
+struct EngineState {
+    bool Initialised;
+    int OpenDatabases;
+    int OpenCursors;
+    int OpenHandles() const { return OpenDatabases + OpenCursors; }
+};
+ZRBDE_EXPORT EngineState GetEngineState();
+
+enum class Call {
+    InitFn,
+    Exit,
+    OpenDatabase,
+    CloseDatabase,
+    OpenTable,
+    CloseCursor,
+    GetCursorProps,
+    GetFieldDescs,
+    SetToBegin,
+    GetRecordCount,
+    GetNextRecord,
+    GetField,
+};
+ZRBDE_EXPORT const char* CallName(Call which);  // "DbiInitFn", ...
+
+struct TraceEntry {
+    Call Which;
+    DBIResult Result;
+};
+// Recording starts empty and runs until StopTrace; the entries stay readable after it.
+ZRBDE_EXPORT void StartTrace();
+ZRBDE_EXPORT void StopTrace();
+ZRBDE_EXPORT std::vector<TraceEntry> GetTrace();
+// The trace as call names joined by spaces, a failed call followed by "!<code>".
+ZRBDE_EXPORT std::string GetTraceText();
+
+// The nth call of `which` from now on (1 = the next one) fails with DBIERR_TESTFAULT and does
+// nothing else. Faults outlive DbiExit, so one can be set for DbiInitFn; ClearFaults drops
+// those that have not fired.
+ZRBDE_EXPORT void SetFault(Call which, unsigned long nth);
+ZRBDE_EXPORT void ClearFaults();
+
+}  // namespace zrbde

@@ -1,0 +1,26 @@
+#pragma once
+// A dBASE table read whole into memory and checked at load, so that every later access to a
+// record or a field stays inside what was read.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <bde/idapi.h>
+
+namespace zrbde::detail {
+
+struct DbfTable {
+    unsigned char VersionByte = 0;
+    short Level = 0;  // 3, 5 (low bits of the version byte) or 30 (Visual FoxPro)
+    std::vector<FLDDesc> Fields;
+    std::size_t RecordLength = 0;
+    std::size_t RecordCount = 0;         // whole records held, deleted ones included
+    std::size_t LiveCount = 0;           // records not flagged deleted
+    std::vector<unsigned char> Records;  // RecordCount * RecordLength bytes
+};
+
+// Reads the table named path, as given or with ".dbf" / ".DBF" appended.
+// DBIERR_NOSUCHTABLE, DBIERR_CORRUPTTABLE or DBIERR_NOMEMORY on failure.
+DBIResult LoadDbfTable(const std::string& path, DbfTable& table);
+
+}  // namespace zrbde::detail

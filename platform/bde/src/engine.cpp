@@ -1,0 +1,430 @@
+#include <bde/idapi.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dbftable.h"
+
+namespace zrbde {
+namespace {
+
+using detail::DbfTable;
+using HandleId = std::uintptr_t;
+
+struct Cursor {
+    HandleId Database = 0;
+    DbfTable Table;
+    CURProps Props{};
+    std::size_t Next = 0;  // physical index of the next record to look at
+    unsigned long Delivered = 0;
+};
+
+struct Database {
+    std::vector<HandleId> Cursors;
+};
+
+constexpr int kCallCount = static_cast<int>(Call::GetField) + 1;
+
+struct Engine {
+    bool Initialised = false;
+    HandleId LastId = 0;  // ids are never reused, so a closed handle stays invalid
+    std::map<HandleId, std::unique_ptr<Database>> Databases;
+    std::map<HandleId, std::unique_ptr<Cursor>> Cursors;
+    // The reader calls the record and field functions once per record and field.
+    HandleId CachedId = 0;
+    Cursor* Cached = nullptr;
+
+    bool Tracing = false;
+    std::vector<TraceEntry> Trace;
+    unsigned long FaultCountdown[kCallCount] = {};
+};
+
+Engine& TheEngine() {
+    static Engine engine;
+    return engine;
+}
+
+HandleId IdOf(const void* handle) { return reinterpret_cast<HandleId>(handle); }
+
+template <class Handle>
+Handle HandleOf(HandleId id) {
+    return reinterpret_cast<Handle>(id);
+}
+
+Cursor* FindCursor(hDBICur h) {
+    Engine& e = TheEngine();
+    const HandleId id = IdOf(h);
+    if (id != 0 && id == e.CachedId) return e.Cached;
+    auto it = e.Cursors.find(id);
+    if (it == e.Cursors.end()) return nullptr;
+    e.CachedId = id;
+    e.Cached = it->second.get();
+    return e.Cached;
+}
+
+void ForgetCursor(HandleId id) {
+    Engine& e = TheEngine();
+    if (e.CachedId == id) {
+        e.CachedId = 0;
+        e.Cached = nullptr;
+    }
+    e.Cursors.erase(id);
+}
+
+// Every call passes through here: the fault requested for it, if due, and the trace.
+class CallScope {
+  public:
+    explicit CallScope(Call which) : Which_(which) {
+        unsigned long& countdown = TheEngine().FaultCountdown[static_cast<int>(which)];
+        if (countdown != 0 && --countdown == 0) Faulted_ = true;
+    }
+    bool Faulted() const { return Faulted_; }
+    DBIResult Return(DBIResult result) {
+        Engine& e = TheEngine();
+        if (e.Tracing) {
+            try {
+                e.Trace.push_back({Which_, result});
+            } catch (...) {
+            }
+        }
+        return result;
+    }
+
+  private:
+    Call Which_;
+    bool Faulted_ = false;
+};
+
+bool EqualsNoCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        if (std::toupper(static_cast<unsigned char>(*a)) !=
+            std::toupper(static_cast<unsigned char>(*b)))
+            return false;
+    }
+    return *a == *b;
+}
+
+bool Empty(const char* s) { return s == nullptr || *s == '\0'; }
+
+void CloseEverything() {
+    Engine& e = TheEngine();
+    e.Cursors.clear();
+    e.Databases.clear();
+    e.CachedId = 0;
+    e.Cached = nullptr;
+}
+
+}  // namespace
+
+EngineState GetEngineState() {
+    const Engine& e = TheEngine();
+    return {e.Initialised, static_cast<int>(e.Databases.size()),
+            static_cast<int>(e.Cursors.size())};
+}
+
+const char* CallName(Call which) {
+    switch (which) {
+        case Call::InitFn:
+            return "DbiInitFn";
+        case Call::Exit:
+            return "DbiExit";
+        case Call::OpenDatabase:
+            return "DbiOpenDatabase";
+        case Call::CloseDatabase:
+            return "DbiCloseDatabase";
+        case Call::OpenTable:
+            return "DbiOpenTable";
+        case Call::CloseCursor:
+            return "DbiCloseCursor";
+        case Call::GetCursorProps:
+            return "DbiGetCursorProps";
+        case Call::GetFieldDescs:
+            return "DbiGetFieldDescs";
+        case Call::SetToBegin:
+            return "DbiSetToBegin";
+        case Call::GetRecordCount:
+            return "DbiGetRecordCount";
+        case Call::GetNextRecord:
+            return "DbiGetNextRecord";
+        case Call::GetField:
+            return "DbiGetField";
+    }
+    return "";
+}
+
+void StartTrace() {
+    Engine& e = TheEngine();
+    e.Trace.clear();
+    e.Tracing = true;
+}
+
+void StopTrace() { TheEngine().Tracing = false; }
+
+std::vector<TraceEntry> GetTrace() { return TheEngine().Trace; }
+
+std::string GetTraceText() {
+    std::string text;
+    for (const TraceEntry& t : TheEngine().Trace) {
+        if (!text.empty()) text += ' ';
+        text += CallName(t.Which);
+        if (t.Result != DBIERR_NONE) text += '!' + std::to_string(t.Result);
+    }
+    return text;
+}
+
+void SetFault(Call which, unsigned long nth) {
+    const int i = static_cast<int>(which);
+    if (i >= 0 && i < kCallCount) TheEngine().FaultCountdown[i] = nth;
+}
+
+void ClearFaults() {
+    for (unsigned long& countdown : TheEngine().FaultCountdown) countdown = 0;
+}
+
+}  // namespace zrbde
+
+using zrbde::Call;
+using zrbde::CallScope;
+using zrbde::TheEngine;
+
+DBIResult DbiInitFn(unsigned short iVer, DBIEnv* /*pEnv*/) {
+    CallScope call(Call::InitFn);
+    if (call.Faulted()) return call.Return(DBIERR_TESTFAULT);
+    if (iVer != DBIINTFVER) return call.Return(DBIERR_INVALIDPARAM);
+    if (TheEngine().Initialised) return call.Return(DBIERR_MULTIPLEINIT);
+    TheEngine().Initialised = true;
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiExit() {
+    CallScope call(Call::Exit);
+    if (call.Faulted()) return call.Return(DBIERR_TESTFAULT);
+    if (!TheEngine().Initialised) return call.Return(DBIERR_NOTINITIALIZED);
+    zrbde::CloseEverything();
+    TheEngine().Initialised = false;
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiOpenDatabase(const char* pszDbName, const char* pszDbType, DBIOpenMode eOpenMode,
+                          DBIShareMode eShareMode, const char* /*pszPassword*/,
+                          unsigned short /*iOptFlds*/, FLDDesc* /*pOptFldDesc*/,
+                          void* /*pOptParams*/, hDBIDb* phDb) {
+    CallScope call(Call::OpenDatabase);
+    if (call.Faulted()) return call.Return(DBIERR_TESTFAULT);
+    zrbde::Engine& e = TheEngine();
+    if (!e.Initialised) return call.Return(DBIERR_NOTINITIALIZED);
+    if (phDb == nullptr) return call.Return(DBIERR_INVALIDPARAM);
+    *phDb = nullptr;
+    if ((eOpenMode != dbiREADONLY && eOpenMode != dbiREADWRITE) ||
+        (eShareMode != dbiOPENSHARED && eShareMode != dbiOPENEXCL))
+        return call.Return(DBIERR_INVALIDPARAM);
+    if (!zrbde::Empty(pszDbName)) return call.Return(DBIERR_NOTSUPPORTED);
+    if (!zrbde::Empty(pszDbType) && !zrbde::EqualsNoCase(pszDbType, "STANDARD"))
+        return call.Return(DBIERR_NOTSUPPORTED);
+    try {
+        const zrbde::HandleId id = ++e.LastId;
+        e.Databases.emplace(id, std::make_unique<zrbde::Database>());
+        *phDb = zrbde::HandleOf<hDBIDb>(id);
+    } catch (const std::bad_alloc&) {
+        return call.Return(DBIERR_NOMEMORY);
+    }
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiCloseDatabase(hDBIDb* phDb) {
+    CallScope call(Call::CloseDatabase);
+    if (call.Faulted()) return call.Return(DBIERR_TESTFAULT);
+    zrbde::Engine& e = TheEngine();
+    if (!e.Initialised) return call.Return(DBIERR_NOTINITIALIZED);
+    if (phDb == nullptr) return call.Return(DBIERR_INVALIDPARAM);
+    auto it = e.Databases.find(zrbde::IdOf(*phDb));
+    if (it == e.Databases.end()) return call.Return(DBIERR_INVALIDHNDL);
+    for (zrbde::HandleId cursor : it->second->Cursors) zrbde::ForgetCursor(cursor);
+    e.Databases.erase(it);
+    *phDb = nullptr;
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriverType,
+                       const char* pszIndexName, const char* pszIndexTagName,
+                       unsigned short iIndexId, DBIOpenMode eOpenMode, DBIShareMode eShareMode,
+                       XLTMode exltMode, bool bUniDirectional, void* /*pOptParams*/,
+                       hDBICur* phCursor) {
+    CallScope call(Call::OpenTable);
+    if (call.Faulted()) return call.Return(DBIERR_TESTFAULT);
+    zrbde::Engine& e = TheEngine();
+    if (!e.Initialised) return call.Return(DBIERR_NOTINITIALIZED);
+    if (phCursor == nullptr) return call.Return(DBIERR_INVALIDPARAM);
+    *phCursor = nullptr;
+    auto db = e.Databases.find(zrbde::IdOf(hDb));
+    if (db == e.Databases.end()) return call.Return(DBIERR_INVALIDHNDL);
+    if (zrbde::Empty(pszTableName)) return call.Return(DBIERR_INVALIDPARAM);
+    if (!zrbde::Empty(pszDriverType) && !zrbde::EqualsNoCase(pszDriverType, "DBASE"))
+        return call.Return(DBIERR_UNKNOWNTBLTYPE);
+    if (eShareMode != dbiOPENSHARED && eShareMode != dbiOPENEXCL)
+        return call.Return(DBIERR_INVALIDPARAM);
+    if (eOpenMode != dbiREADONLY || exltMode != xltNONE || !zrbde::Empty(pszIndexName) ||
+        !zrbde::Empty(pszIndexTagName) || iIndexId != 0)
+        return call.Return(DBIERR_NOTSUPPORTED);
+    try {
+        auto cursor = std::make_unique<zrbde::Cursor>();
+        if (DBIResult r = zrbde::detail::LoadDbfTable(pszTableName, cursor->Table);
+            r != DBIERR_NONE)
+            return call.Return(r);
+        const zrbde::DbfTable& t = cursor->Table;
+        CURProps& p = cursor->Props;
+        std::strcpy(p.szTableType, "DBASE");
+        p.iFields = static_cast<unsigned short>(t.Fields.size());
+        p.iRecSize = static_cast<unsigned short>(t.RecordLength);
+        p.iRecBufSize = p.iRecSize;
+        p.iVersionByte = t.VersionByte;
+        p.iTblLevel = t.Level;
+        p.eOpenMode = eOpenMode;
+        p.eShareMode = eShareMode;
+        p.exltMode = exltMode;
+        p.bUniDirectional = bUniDirectional;
+        cursor->Database = db->first;
+        const zrbde::HandleId id = e.LastId + 1;
+        db->second->Cursors.push_back(id);
+        try {
+            e.Cursors.emplace(id, std::move(cursor));
+        } catch (...) {
+            db->second->Cursors.pop_back();
+            throw;
+        }
+        e.LastId = id;
+        *phCursor = zrbde::HandleOf<hDBICur>(id);
+    } catch (const std::bad_alloc&) {
+        return call.Return(DBIERR_NOMEMORY);
+    }
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiCloseCursor(hDBICur* phCursor) {
+    CallScope call(Call::CloseCursor);
+    if (call.Faulted()) return call.Return(DBIERR_TESTFAULT);
+    zrbde::Engine& e = TheEngine();
+    if (!e.Initialised) return call.Return(DBIERR_NOTINITIALIZED);
+    if (phCursor == nullptr) return call.Return(DBIERR_INVALIDPARAM);
+    zrbde::Cursor* c = zrbde::FindCursor(*phCursor);
+    if (c == nullptr) return call.Return(DBIERR_INVALIDHNDL);
+    const zrbde::HandleId id = zrbde::IdOf(*phCursor);
+    auto db = e.Databases.find(c->Database);
+    if (db != e.Databases.end()) std::erase(db->second->Cursors, id);
+    zrbde::ForgetCursor(id);
+    *phCursor = nullptr;
+    return call.Return(DBIERR_NONE);
+}
+
+namespace {
+
+// The checks every cursor call starts with; null when the call must fail with `result`.
+zrbde::Cursor* OpenCursor(CallScope& call, hDBICur hCursor, DBIResult& result) {
+    if (call.Faulted()) {
+        result = DBIERR_TESTFAULT;
+        return nullptr;
+    }
+    if (!TheEngine().Initialised) {
+        result = DBIERR_NOTINITIALIZED;
+        return nullptr;
+    }
+    zrbde::Cursor* c = zrbde::FindCursor(hCursor);
+    if (c == nullptr) result = DBIERR_INVALIDHNDL;
+    return c;
+}
+
+}  // namespace
+
+DBIResult DbiGetCursorProps(hDBICur hCursor, CURProps* pCurProps) {
+    CallScope call(Call::GetCursorProps);
+    DBIResult result = DBIERR_NONE;
+    zrbde::Cursor* c = OpenCursor(call, hCursor, result);
+    if (c == nullptr) return call.Return(result);
+    if (pCurProps == nullptr) return call.Return(DBIERR_INVALIDPARAM);
+    *pCurProps = c->Props;
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiGetFieldDescs(hDBICur hCursor, FLDDesc* pFldDescs) {
+    CallScope call(Call::GetFieldDescs);
+    DBIResult result = DBIERR_NONE;
+    zrbde::Cursor* c = OpenCursor(call, hCursor, result);
+    if (c == nullptr) return call.Return(result);
+    if (pFldDescs == nullptr) return call.Return(DBIERR_INVALIDPARAM);
+    const std::vector<FLDDesc>& fields = c->Table.Fields;
+    if (!fields.empty()) std::memcpy(pFldDescs, fields.data(), fields.size() * sizeof(FLDDesc));
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiSetToBegin(hDBICur hCursor) {
+    CallScope call(Call::SetToBegin);
+    DBIResult result = DBIERR_NONE;
+    zrbde::Cursor* c = OpenCursor(call, hCursor, result);
+    if (c == nullptr) return call.Return(result);
+    c->Next = 0;
+    c->Delivered = 0;
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiGetRecordCount(hDBICur hCursor, unsigned long* piRecCount) {
+    CallScope call(Call::GetRecordCount);
+    DBIResult result = DBIERR_NONE;
+    zrbde::Cursor* c = OpenCursor(call, hCursor, result);
+    if (c == nullptr) return call.Return(result);
+    if (piRecCount == nullptr) return call.Return(DBIERR_INVALIDPARAM);
+    *piRecCount = c->Table.LiveCount;
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void* pRecBuf, RECProps* pRecProps) {
+    CallScope call(Call::GetNextRecord);
+    DBIResult result = DBIERR_NONE;
+    zrbde::Cursor* c = OpenCursor(call, hCursor, result);
+    if (c == nullptr) return call.Return(result);
+    if (eLock != dbiNOLOCK) return call.Return(DBIERR_NOTSUPPORTED);
+    const zrbde::DbfTable& t = c->Table;
+    const unsigned char* record = nullptr;
+    while (c->Next < t.RecordCount) {
+        const unsigned char* candidate = t.Records.data() + c->Next * t.RecordLength;
+        ++c->Next;
+        if (*candidate != '*') {
+            record = candidate;
+            break;
+        }
+    }
+    if (record == nullptr) return call.Return(DBIERR_EOF);
+    ++c->Delivered;
+    if (pRecBuf != nullptr) std::memcpy(pRecBuf, record, t.RecordLength);
+    if (pRecProps != nullptr) *pRecProps = {c->Delivered, c->Next, false};
+    return call.Return(DBIERR_NONE);
+}
+
+DBIResult DbiGetField(hDBICur hCursor, unsigned short iField, const void* pRecBuf, void* pDest,
+                      int* pbBlank) {
+    CallScope call(Call::GetField);
+    DBIResult result = DBIERR_NONE;
+    zrbde::Cursor* c = OpenCursor(call, hCursor, result);
+    if (c == nullptr) return call.Return(result);
+    const std::vector<FLDDesc>& fields = c->Table.Fields;
+    if (iField < 1 || iField > fields.size()) return call.Return(DBIERR_OUTOFRANGE);
+    if (pRecBuf == nullptr) return call.Return(DBIERR_INVALIDPARAM);
+    const FLDDesc& f = fields[iField - 1];
+    const char* value = static_cast<const char*>(pRecBuf) + f.iOffset;
+    if (pDest != nullptr) {
+        char* dest = static_cast<char*>(pDest);
+        std::memcpy(dest, value, f.iLen);
+        dest[f.iLen] = '\0';
+    }
+    if (pbBlank != nullptr) {
+        bool blank = true;
+        for (unsigned short i = 0; i < f.iLen && blank; ++i) blank = value[i] == ' ';
+        *pbBlank = blank ? 1 : 0;
+    }
+    return call.Return(DBIERR_NONE);
+}
