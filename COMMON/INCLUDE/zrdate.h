@@ -1,0 +1,109 @@
+#pragma once
+// Calendar dates and times of day: reading them from text, writing them as
+// text, day arithmetic on the Gregorian calendar and conversion to the grid
+// kit's date record. Both are plain values; no operation throws or reports
+// anything but its result.
+//
+// Integer fields read from text saturate at the limits of int, so a run of
+// digits too long for an int reads as INT_MAX (or INT_MIN with a minus sign).
+// Day arithmetic wraps the year past the limits of int; a day count or a
+// difference that cannot be held in an int is clamped to INT_MIN or INT_MAX.
+#include <gridkit/ssdate.h>
+
+#include "zrutils_export.h"
+
+class ZRUTILS_EXPORT zrDate {
+  public:
+    int nDay;
+    int nMonth;
+    int nYear;
+
+    // A default date is the blank date, 0/0/0, which is not valid.
+    zrDate() : nDay(0), nMonth(0), nYear(0) {}
+    zrDate(int Day, int Month, int Year) : nDay(Day), nMonth(Month), nYear(Year) {}
+    zrDate(const zrDate&) = default;
+    zrDate& operator=(const zrDate&) = default;
+
+    // A negative Year or Month stands for the date's own field.
+    bool IsLeapYear(int Year = -1) const;
+    int DaysInMonth(int Month = -1, int Year = -1) const;
+    int DaysInYear(int Year = -1) const;
+
+    // AddDays only carries into later months and SubtractDays only borrows
+    // from earlier ones, so a negative count just moves nDay.
+    void AddDays(int Increment);
+    void SubtractDays(int Increment);
+
+    zrDate operator+(const int Increment) const;
+    zrDate operator-(const int Increment) const;
+    // Days from Other to this date: positive when this date is later.
+    int operator-(const zrDate& Other) const;
+    zrDate& operator+=(int Increment);
+    zrDate& operator-=(int Increment);
+    zrDate& operator++();
+    zrDate operator++(int);
+    zrDate& operator--();
+    zrDate operator--(int);
+
+    zrDate& operator=(const tagSS_DATE& Date);
+    operator tagSS_DATE() const;
+
+    bool operator<(const zrDate& Other) const;
+    bool operator>(const zrDate& Other) const;
+    bool operator<=(const zrDate& Other) const;
+    bool operator>=(const zrDate& Other) const;
+    bool operator==(const zrDate& Other) const;
+    bool operator!=(const zrDate& Other) const;
+
+    // Ordinal day within the year: 1 January is 1.
+    int Julian() const;
+
+    // Writes "mm/dd/yyyy"; DateString holds at least 11 bytes, more when a
+    // field is negative or wider than its place.
+    void GetDate(char* DateString) const;
+    // Copies the English name of month Index (1-12) into MonthName, which
+    // holds at least 10 bytes; any other Index writes nothing.
+    void GetMonthName(int Index, char* MonthName) const;
+    // Month whose name begins with MonthName, ignoring case; 0 if none. Only
+    // the first 255 characters of MonthName take part.
+    int GetMonthIndexFromString(const char* MonthName) const;
+    // The first of '/', '-', '.' present anywhere in the text, 0 if none.
+    char FindDateSeparator(const char* DateString) const;
+    // Reads "yyyymmdd", "ddMonyyyy" or separated fields (month before day, a
+    // four-character field is the year). False only for a null text or a
+    // compact text shorter than 8 characters, which leave the date unchanged.
+    bool SetDate(const char* DateString);
+    bool IsValid() const;
+};
+
+class ZRUTILS_EXPORT zrTime {
+  public:
+    int Hour;
+    int Minute;
+
+    zrTime() : Hour(0), Minute(0) {}
+    zrTime(int TheHour, int TheMinute) : Hour(TheHour), Minute(TheMinute) {}
+    zrTime(const zrTime&) = default;
+    zrTime& operator=(const zrTime&) = default;
+
+    bool operator<(const zrTime& Other) const;
+    bool operator>(const zrTime& Other) const;
+    bool operator<=(const zrTime& Other) const;
+    bool operator>=(const zrTime& Other) const;
+    bool operator==(const zrTime& Other) const;
+    bool operator!=(const zrTime& Other) const;
+    // This time's day fraction minus Other's.
+    double operator-(const zrTime& Other) const;
+
+    double GetDayFraction() const;
+    // Writes "hh:mm"; TimeString holds at least 6 bytes for a valid time.
+    void GetTime(char* TimeString) const;
+    // ':' if present anywhere, else ' ' when the first space is followed by a
+    // digit, else 0.
+    char FindTimeSeparator(const char* TimeString) const;
+    // Reads "hhmm" or "h:mm" / "h mm" with an optional upper-case AM or PM.
+    // False only for a null text or a compact text shorter than 4 characters,
+    // which leave the time unchanged.
+    bool SetTime(const char* TimeString);
+    bool IsValid() const;
+};
