@@ -1,1 +1,188 @@
-// Placeholder until this stand-in is written.
+#include "zrstream/zrstream.h"
+
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace zrstream_internal {
+
+constexpr char FieldEnd = '\t';
+constexpr char LineEnd = '\n';
+
+// Field text cut to this many characters is still long enough for any number.
+constexpr int FieldMax = 64;
+
+// Skips the leading blanks and plus sign that from_chars does not take.
+const char* NumberStart(const char* First, const char* Last) {
+    while (First != Last && (*First == ' ' || *First == '\r')) ++First;
+    if (First != Last && *First == '+' && First + 1 != Last && First[1] != '-') ++First;
+    return First;
+}
+
+long ParseLong(const char* Text) {
+    const char* last = Text + std::strlen(Text);
+    long value = 0;
+    auto result = std::from_chars(NumberStart(Text, last), last, value);
+    return result.ec == std::errc() ? value : 0;
+}
+
+double ParseDouble(const char* Text) {
+    const char* last = Text + std::strlen(Text);
+    double value = 0.0;
+    auto result = std::from_chars(NumberStart(Text, last), last, value);
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+}  // namespace zrstream_internal
+
+using namespace zrstream_internal;
+
+zrofstream::zrofstream() = default;
+
+zrofstream::zrofstream(const char* FileName, std::ios::openmode Mode)
+    : std::ofstream(FileName, Mode | std::ios::out) {}
+
+zrofstream::~zrofstream() { EndLine(); }
+
+void zrofstream::open(const char* FileName, std::ios::openmode Mode) {
+    EndLine();
+    std::ofstream::open(FileName, Mode | std::ios::out);
+}
+
+void zrofstream::close() {
+    EndLine();
+    std::ofstream::close();
+}
+
+void zrofstream::EndLine() {
+    if (!LineOpen) return;
+    LineOpen = false;
+    if (is_open()) put(LineEnd);
+}
+
+void zrofstream::SetupNextLine(int, const char* Header, int) {
+    EndLine();
+    LineOpen = true;
+    if (Header) {
+        std::string header(Header);
+        for (char& c : header) {
+            if (c == FieldEnd || c == LineEnd || c == '\r') c = ' ';
+        }
+        write(header.data(), static_cast<std::streamsize>(header.size()));
+    }
+    put(FieldEnd);
+}
+
+void zrofstream::PutField(const char* Text, std::size_t Length) {
+    LineOpen = true;
+    write(Text, static_cast<std::streamsize>(Length));
+    put(FieldEnd);
+}
+
+void zrofstream::SetLong(long Value) {
+    char text[FieldMax];
+    auto result = std::to_chars(text, text + sizeof text, Value);
+    PutField(text, static_cast<std::size_t>(result.ptr - text));
+}
+
+void zrofstream::SetDouble(double Value) {
+    char text[FieldMax];
+    auto result = std::to_chars(text, text + sizeof text, Value);
+    PutField(text, static_cast<std::size_t>(result.ptr - text));
+}
+
+zrifstream::zrifstream() = default;
+
+zrifstream::zrifstream(const char* FileName, std::ios::openmode Mode)
+    : std::ifstream(FileName, Mode | std::ios::in) {}
+
+zrifstream::~zrifstream() = default;
+
+void zrifstream::open(const char* FileName, std::ios::openmode Mode) {
+    InLine = false;
+    std::ifstream::open(FileName, Mode | std::ios::in);
+}
+
+void zrifstream::close() {
+    InLine = false;
+    std::ifstream::close();
+}
+
+void zrifstream::SetupNextLine(int, char* Header, int* HeaderLength) {
+    using traits = std::char_traits<char>;
+    std::streambuf* buf = rdbuf();
+    clear();
+    if (!is_open()) {
+        setstate(std::ios::failbit);
+        if (Header && HeaderSize >= 0) Header[0] = '\0';
+        if (HeaderLength) *HeaderLength = 0;
+        return;
+    }
+    if (InLine) {
+        for (int c = buf->sbumpc(); c != traits::eof(); c = buf->sbumpc()) {
+            if (c == LineEnd) break;
+        }
+    }
+    InLine = true;
+
+    // The header runs to the first tab; a line without one has no fields, and
+    // the read position stays before its line feed.
+    int length = 0;
+    int kept = 0;
+    for (int c = buf->sgetc();; c = buf->sgetc()) {
+        if (c == traits::eof()) {
+            setstate(std::ios::eofbit);
+            break;
+        }
+        if (c == LineEnd) break;
+        buf->sbumpc();
+        if (c == FieldEnd) break;
+        if (length < 0x7fffffff) ++length;
+        if (Header && kept < HeaderSize) Header[kept++] = static_cast<char>(c);
+    }
+    if (Header && HeaderSize >= 0) Header[kept] = '\0';
+    if (HeaderLength) *HeaderLength = length;
+}
+
+void zrifstream::NextField(char* Field, int Capacity) {
+    using traits = std::char_traits<char>;
+    std::streambuf* buf = rdbuf();
+    int kept = 0;
+    if (is_open()) {
+        for (int c = buf->sgetc();; c = buf->sgetc()) {
+            if (c == traits::eof()) {
+                setstate(std::ios::eofbit);
+                break;
+            }
+            if (c == LineEnd) break;
+            buf->sbumpc();
+            if (c == FieldEnd) break;
+            if (kept < Capacity - 1) Field[kept++] = static_cast<char>(c);
+        }
+    }
+    Field[kept] = '\0';
+}
+
+long zrifstream::GetLong() {
+    char field[FieldMax];
+    NextField(field, FieldMax);
+    return ParseLong(field);
+}
+
+double zrifstream::GetDouble() {
+    char field[FieldMax];
+    NextField(field, FieldMax);
+    return ParseDouble(field);
+}
+
+long zrifstream::Remaining() {
+    if (!is_open()) return -1;
+    std::streambuf* buf = rdbuf();
+    const std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == std::streampos(-1)) return -1;
+    const std::streampos end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+    buf->pubseekpos(here, std::ios::in);
+    if (end == std::streampos(-1) || end < here) return -1;
+    return static_cast<long>(end - here);
+}

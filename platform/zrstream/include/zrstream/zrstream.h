@@ -1,0 +1,107 @@
+#pragma once
+// Text record streams: files made of record lines, each line a header text
+// followed by fields.
+//
+// Line layout (one record per line, lines end with a line feed):
+//
+//     <header> TAB <field> TAB <field> TAB ... <free text> LF
+//
+// - The header text is written as given, with any tab, line feed or carriage
+//   return in it replaced by a space, so the first tab of a line always ends
+//   the header. A null header is written as an empty one.
+// - Every field is followed by one tab. Integers are written in decimal,
+//   reals in the shortest form that reads back to the same double (so every
+//   finite value, infinity and the sign of zero survive; a NaN comes back as a
+//   NaN of the same sign, not with its payload).
+// - Text inserted with the plain << after the fields is written unchanged and
+//   so is read back by a plain get(buffer, n, '\n') right after the last field,
+//   leading and trailing spaces and tabs included. Such text cannot hold a
+//   line feed: it would end the record.
+//
+// Reading is forgiving: a missing or unreadable field reads as 0, a line with
+// no tab has no fields, and reading past the end of the file gives zeros and
+// empty texts. SetupNextLine on reading drops whatever is left of the current
+// line, however long, and clears the stream's fail state that a plain get of
+// an empty text leaves behind, so one record never spills into the next.
+//
+// Choices where the arrays leave the stream free:
+// - The first argument of both SetupNextLine calls is the line to go to; every
+//   value (the arrays pass -1) means the next line.
+// - The third argument of the writing SetupNextLine is ignored (the arrays
+//   pass -999).
+// - The reading SetupNextLine copies the line's header into its second
+//   argument when that is not null (at most HeaderSize characters, then a
+//   terminating zero, so the buffer must hold HeaderSize + 1 characters), and
+//   stores the header's full length in its third argument when that is not
+//   null.
+// - Size and HeaderSize are kept for the application; the layout does not
+//   depend on Size.
+#include <fstream>
+#include <ios>
+
+#include "zrstream_export.h"
+
+// Writes record lines.
+class ZRSTREAM_EXPORT zrofstream : public std::ofstream {
+  public:
+    zrofstream();
+    explicit zrofstream(const char* FileName, std::ios::openmode Mode = std::ios::out);
+    ~zrofstream() override;
+
+    zrofstream(const zrofstream&) = delete;
+    zrofstream& operator=(const zrofstream&) = delete;
+
+    // Opening and closing also end the line in progress.
+    void open(const char* FileName, std::ios::openmode Mode = std::ios::out);
+    void close();
+
+    // Ends the current line, if any, and starts a record line with Header.
+    void SetupNextLine(int Line, const char* Header, int Reserved);
+    void SetLong(long Value);
+    void SetDouble(double Value);
+
+    int Size = 12;
+    int HeaderSize = 16;
+
+  private:
+    void EndLine();
+    void PutField(const char* Text, std::size_t Length);
+
+    bool LineOpen = false;
+};
+
+// Reads record lines written by zrofstream.
+class ZRSTREAM_EXPORT zrifstream : public std::ifstream {
+  public:
+    zrifstream();
+    explicit zrifstream(const char* FileName, std::ios::openmode Mode = std::ios::in);
+    ~zrifstream() override;
+
+    zrifstream(const zrifstream&) = delete;
+    zrifstream& operator=(const zrifstream&) = delete;
+
+    void open(const char* FileName, std::ios::openmode Mode = std::ios::in);
+    void close();
+
+    // Moves to the start of the next record line, dropping the rest of the
+    // current one, and stops at the first field after the header.
+    void SetupNextLine(int Line, char* Header, int* HeaderLength);
+    // The next field of the line; 0 when there is none or it is not a number.
+    long GetLong();
+    double GetDouble();
+
+    // Characters between the read position and the end of the file, or -1
+    // when the stream cannot tell (not open, or not a seekable file). Readers
+    // use it to reject counts that the rest of a file cannot hold.
+    long Remaining();
+
+    int Size = 12;
+    int HeaderSize = 16;
+
+  private:
+    // Copies the next field into Field (cut to Capacity - 1 characters,
+    // terminated) and moves past it and its tab.
+    void NextField(char* Field, int Capacity);
+
+    bool InLine = false;
+};
