@@ -1,0 +1,133 @@
+#pragma once
+// Transfer buffers: the tables the application keeps for the grids to show.
+// Rows and columns count from 0; cell (Row, Column) is stored at index
+// Row * NumCols + Column. Texts are allocated with new[] and released with
+// delete[]; default cell kinds with new and delete.
+#include "ZRARRAYS.h"
+#include "zrspread_cells.h"
+#include "zrutils_export.h"
+
+// Title, access and default cell kind of one row or column.
+class ZRUTILS_EXPORT zrRowColumnData {
+  public:
+    zrRowColumnData();
+    zrRowColumnData(const zrRowColumnData& data);
+    ~zrRowColumnData();
+    zrRowColumnData& operator=(const zrRowColumnData& data);
+
+    void SetTitle(const char* NewTitle);
+
+    // 0 normal, 1 locked, 2 hidden; any other value acts as 0.
+    int Access;
+    // Header text, owned; lines separated by line feeds; null for none.
+    char* Title;
+    // Default cell kind of the row or column, owned, or null.
+    zrSpreadCellData* DefaultType;
+};
+
+// Shape, corner title, row and column records and changed flag of a table.
+// Copies are made as CopyFrom makes them: same shape and records, fresh cells.
+class ZRUTILS_EXPORT zrSpreadTransferBuffer {
+  public:
+    zrSpreadTransferBuffer();
+    zrSpreadTransferBuffer(const zrSpreadTransferBuffer& tb);
+    virtual ~zrSpreadTransferBuffer();
+    zrSpreadTransferBuffer& operator=(const zrSpreadTransferBuffer& tb);
+
+    virtual void DeallocateArrays();
+    // Gives the buffer a new shape: the first records are kept, the last one
+    // is repeated into added rows or columns, and every cell is fresh.
+    virtual void AllocateArrays(long nRows, long nColumns);
+    virtual void CopyFrom(const zrSpreadTransferBuffer& tb);
+
+    void SetCornerTitle(const char* NewTitle);
+
+    bool HasChanged;
+    long NumRows;
+    long NumCols;
+    char* CornerTitle;
+    zrRowColumnData* RowData;
+    zrRowColumnData* ColumnData;
+
+  protected:
+    // Index of a cell within storage of CellCount cells, or -1 when the cell
+    // lies outside the shape or the storage.
+    long CellIndex(long Row, long Column, long CellCount) const;
+    // Number of cells of the current shape; 0 when there are none or the
+    // product does not fit.
+    long ShapeCells() const;
+};
+
+// Texts; a list cell holds its items and selection in one text.
+class ZRUTILS_EXPORT zrTextSpreadTransferBuffer : public zrSpreadTransferBuffer {
+  public:
+    zrTextSpreadTransferBuffer();
+    zrTextSpreadTransferBuffer(const zrTextSpreadTransferBuffer& tb);
+    ~zrTextSpreadTransferBuffer() override;
+    zrTextSpreadTransferBuffer& operator=(const zrTextSpreadTransferBuffer& tb);
+
+    void DeallocateArrays() override;
+    void AllocateArrays(long nRows, long nColumns) override;
+
+    // Stores a copy of TheText; null or an empty text leaves the cell empty.
+    void SetText(long Row, long Column, const char* TheText);
+    // Stores a list-cell text: the selection character (the digit of the last
+    // item equal to Select, or '/' for none), then the items separated by tabs.
+    void SetText(long Row, long Column, CharStarArray Text, const char* Select);
+    // The stored string, still owned by the buffer, or null.
+    char* GetText(long Row, long Column);
+    // Copies at most MaxLength characters of the cell into Text, terminated;
+    // Text holds MaxLength + 1 characters.
+    void GetText(long Row, long Column, char* Text, int MaxLength);
+    // The selected item of a list-cell text, at most MaxLength characters.
+    void GetSelectedText(long Row, long Column, char* Text, int MaxLength);
+
+  protected:
+    char** Text;
+
+  private:
+    long TextCount;
+};
+
+// Integers; -999 marks a cell without a value.
+class ZRUTILS_EXPORT zrLongSpreadTransferBuffer : public zrSpreadTransferBuffer {
+  public:
+    zrLongSpreadTransferBuffer();
+    zrLongSpreadTransferBuffer(const zrLongSpreadTransferBuffer& tb);
+    ~zrLongSpreadTransferBuffer() override;
+    zrLongSpreadTransferBuffer& operator=(const zrLongSpreadTransferBuffer& tb);
+
+    void DeallocateArrays() override;
+    void AllocateArrays(long nRows, long nColumns) override;
+    virtual long GetValue(long Row, long Column);
+    virtual void SetValue(long Row, long Column, long Value);
+
+  protected:
+    long* Values;
+
+  private:
+    long ValueCount;
+};
+
+// Reals; -999.0 marks a cell without a value.
+class ZRUTILS_EXPORT zrDoubleSpreadTransferBuffer : public zrSpreadTransferBuffer {
+  public:
+    zrDoubleSpreadTransferBuffer();
+    zrDoubleSpreadTransferBuffer(const zrDoubleSpreadTransferBuffer& tb);
+    ~zrDoubleSpreadTransferBuffer() override;
+    zrDoubleSpreadTransferBuffer& operator=(const zrDoubleSpreadTransferBuffer& tb);
+
+    void DeallocateArrays() override;
+    void AllocateArrays(long nRows, long nColumns) override;
+    virtual double GetValue(long Row, long Column);
+    virtual void SetValue(long Row, long Column, double Value);
+
+    // Whether every cell must hold a number after editing.
+    bool CellValueRequired;
+
+  protected:
+    double* Values;
+
+  private:
+    long ValueCount;
+};
