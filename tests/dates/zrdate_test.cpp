@@ -274,6 +274,34 @@ TEST(DateArithmetic, AddAndSubtractDays_Table) {
     }
 }
 
+TEST(DateArithmetic, ExtremeFieldsAndCounts_EndInsideAMonth) {
+    const int days[] = {INT_MIN, -1, 0, 1, 31, INT_MAX};
+    const int months[] = {INT_MIN, -1, 0, 1, 2, 12, 13, INT_MAX};
+    const int years[] = {INT_MIN, -1, 0, 2000, INT_MAX - 1, INT_MAX};
+    const int counts[] = {INT_MIN, -1, 0, 1, 146097, INT_MAX};
+    for (int day : days)
+        for (int month : months)
+            for (int year : years)
+                for (int count : counts) {
+                    const zrDate start(day, month, year);
+                    SCOPED_TRACE(::testing::Message() << start << " by " << count);
+                    zrDate ahead = start + count;
+                    if (static_cast<long long>(day) + count > 0) {
+                        EXPECT_GE(ahead.nDay, 1);
+                        EXPECT_LE(ahead.nDay, ahead.DaysInMonth());
+                    } else {
+                        EXPECT_EQ(start.nMonth, ahead.nMonth);
+                    }
+                    zrDate behind = start - count;
+                    EXPECT_GE(behind.nDay, 1);
+                    if (static_cast<long long>(day) - count < 1) {
+                        EXPECT_LE(behind.nDay, behind.DaysInMonth());
+                    } else {
+                        EXPECT_EQ(start.nMonth, behind.nMonth);
+                    }
+                }
+}
+
 TEST(DateArithmetic, Operators_MoveCopiesOrThemselves) {
     const zrDate start(28, 2, 2000);
     EXPECT_EQ(zrDate(1, 3, 2000), start + 2);
