@@ -2,8 +2,10 @@
 // and nothing is read out of bounds on the way (the suite runs under AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,50 @@ TEST_P(DamagedTable, Open_holdsOnlyWholeRecordsOrFails) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedTable, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.Label); });
+
+// Random damage to the header and records of independently written tables: the engine opens or
+// refuses each, and what it opens it delivers completely and consistently.
+TEST(DamagedTableRandom, Open_randomBytesNeverBreakTheEngine) {
+    const char* const sources[] = {"bde/shapelib_places.dbf", "bde/pydbf_mixed.dbf",
+                                   "bde/pydbf_vfp.dbf", "bde/pyshp_empty.dbf"};
+    std::mt19937 random(20240611);
+    zrtest::TempDir dir;
+    const std::string path = dir.File("random.dbf");
+    int opened = 0;
+    for (const char* source : sources) {
+        const Bytes original = zrtest::ReadFileBytes(zrtest::DataPath(source));
+        ASSERT_FALSE(original.empty()) << source;
+        for (int round = 0; round < 300; ++round) {
+            Bytes bytes = original;
+            const int hits = 1 + static_cast<int>(random() % 4);
+            for (int h = 0; h < hits; ++h) {
+                // Mostly the prefix and descriptors, where the lengths and counts live.
+                const std::size_t span = random() % 2 ? 40 : bytes.size();
+                bytes[random() % std::min(span, bytes.size())] = random() & 0xFF;
+            }
+            if (random() % 4 == 0) bytes.resize(random() % (bytes.size() + 1));
+            zrtest::WriteFileBytes(path, bytes);
+            bdetest::Session s(path);
+            if (!s.Opened()) {
+                EXPECT_EQ(s.Cur, nullptr);
+                continue;
+            }
+            ++opened;
+            CURProps props{};
+            ASSERT_EQ(DbiGetCursorProps(s.Cur, &props), DBIERR_NONE);
+            unsigned long count = 0;
+            ASSERT_EQ(DbiGetRecordCount(s.Cur, &count), DBIERR_NONE);
+            const std::vector<FLDDesc> fields = bdetest::Fields(s.Cur);
+            ASSERT_EQ(fields.size(), props.iFields);
+            const bdetest::Rows rows = bdetest::ReadAll(s.Cur);
+            ASSERT_EQ(rows.size(), count);
+            ASSERT_LE(count * props.iRecSize, bytes.size());
+            for (const auto& row : rows) ASSERT_EQ(row.size(), fields.size());
+        }
+    }
+    EXPECT_EQ(zrbde::GetEngineState().OpenHandles(), 0);
+    EXPECT_GT(opened, 0);
+}
 
 // Layouts that are unusual but sound.
 TEST(UnusualTable, Open_characterFieldWiderThan255) {

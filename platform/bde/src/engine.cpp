@@ -45,10 +45,9 @@ struct Engine {
     unsigned long FaultCountdown[kCallCount] = {};
 };
 
-Engine& TheEngine() {
-    static Engine engine;
-    return engine;
-}
+Engine gEngine;
+
+inline Engine& TheEngine() { return gEngine; }
 
 HandleId IdOf(const void* handle) { return reinterpret_cast<HandleId>(handle); }
 

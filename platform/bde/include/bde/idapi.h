@@ -5,6 +5,8 @@
 //
 // Choices of this stand-in:
 // - One engine per process, used from one thread (the application's UI thread); no locking.
+// - DbiInitFn accepts interface version 300 only and refuses a second start before DbiExit
+//   (DBIERR_MULTIPLEINIT); DbiExit closes every database and cursor still open.
 // - Only the standard database is offered: DbiOpenDatabase takes no database name (null or
 //   empty) and the type null, "" or "STANDARD"; tables are then named by their file paths.
 // - DbiOpenTable finds the table by its file name, as given or with ".dbf" / ".DBF" appended.
@@ -77,9 +79,9 @@ constexpr unsigned short fldZSTRING = 1;  // C
 constexpr unsigned short fldDATE = 2;     // D
 constexpr unsigned short fldBLOB = 3;     // M, B, G, P (a block number is stored)
 constexpr unsigned short fldBOOL = 4;     // L
+constexpr unsigned short fldINT32 = 6;    // I (Visual FoxPro, 4 binary bytes)
 constexpr unsigned short fldFLOAT = 7;    // F
 constexpr unsigned short fldBCD = 8;      // N
-constexpr unsigned short fldINT32 = 6;    // I (Visual FoxPro, 4 binary bytes)
 
 struct CURProps {
     char szTableType[DBIMAXNAMELEN + 1];  // "DBASE"
