@@ -1,0 +1,108 @@
+// Runs the zrimport tool as a user would and checks what it prints and how it
+// exits.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "shpbytes.h"
+#include "testsupport.h"
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Zrimport(const std::string& args) {
+    zrtest::TempDir dir;
+    std::string cmd = std::string("'") + ZRIMPORT_PATH + "' " + args + " >'" + dir.File("out") +
+                      "' 2>'" + dir.File("err") + "'";
+    int raw = std::system(cmd.c_str());
+    auto text = [&](const char* name) {
+        auto b = zrtest::ReadFileBytes(dir.File(name));
+        return std::string(b.begin(), b.end());
+    };
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text("out"), text("err")};
+}
+
+TEST(ZrimportInfo, Sample_PrintsHeaderAndCounts) {
+    ToolRun r = Zrimport("info sample/regions.shp");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "file: sample/regions.shp\n"
+              "file code: 9994\n"
+              "file length: 582 words (1164 bytes)\n"
+              "version: 1000\n"
+              "shape type: 5 (polygon)\n"
+              "bounding box: x 10 to 14, y 46 to 49\n"
+              "shapes: 6\n"
+              "null shapes: 0\n"
+              "parts: 8\n"
+              "points: 45\n");
+}
+
+TEST(ZrimportInfo, ArcsWithNullRecord) {
+    ToolRun r = Zrimport("info shapefile/arcs.shp");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("shape type: 3 (arc)\n"), std::string::npos);
+    EXPECT_NE(r.out.find("shapes: 5\nnull shapes: 1\nparts: 5\npoints: 19\n"), std::string::npos)
+        << r.out;
+}
+
+struct FailureCase {
+    const char* name;
+    std::string args;
+    int status;
+    const char* message;
+};
+
+TEST(ZrimportInfo, Failures_ReportedOnStderr) {
+    zrtest::TempDir dir;
+    shptest::Bytes header = shptest::Header(5, {0, 0, 1, 1});
+    header.resize(40);
+    zrtest::WriteFileBytes(dir.File("short.shp"), header);
+    const FailureCase cases[] = {
+        {"missing file", "info no-such.shp", 1, "cannot open 'no-such.shp'"},
+        {"not a shapefile", "info sample/regions.dbf", 1, "is not a shapefile (file code"},
+        {"header cut short", "info '" + dir.File("short.shp") + "'", 1, "header cut short"},
+        {"folder", "info sample", 1, "is a folder"},
+        {"no file", "info", 2, "info takes one file name"},
+        {"unknown command", "draw x.shp", 2, "unknown command 'draw'"},
+        {"nothing", "", 2, "usage: zrimport"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun r = Zrimport(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(ZrimportInfo, DamagedFile_WarnsAndPrintsWhatWasRead) {
+    zrtest::TempDir dir;
+    shptest::Bytes b = zrtest::ReadFileBytes(zrtest::DataPath("sample/regions.shp"));
+    b.resize(b.size() - 10);
+    zrtest::WriteFileBytes(dir.File("cut.shp"), b);
+    ToolRun r = Zrimport("info '" + dir.File("cut.shp") + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("shapes: 5\n"), std::string::npos);
+    EXPECT_NE(r.err.find("is damaged: 5 records read"), std::string::npos) << r.err;
+}
+
+TEST(Zrimport, HelpAndVersion) {
+    ToolRun help = Zrimport("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("info <file.shp>"), std::string::npos);
+    ToolRun version = Zrimport("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("zrimport ", 0), 0u);
+}
+
+}  // namespace
