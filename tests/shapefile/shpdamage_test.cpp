@@ -258,9 +258,17 @@ TEST_P(DamagedFile, ReadShapes_KeepsWholeRecordsBeforeDamage) {
     if (c.fileCode == 9994) ExpectShapes(again, c.pointsPerShape);
 }
 
-TEST_P(DamagedFile, ReadPolygon_StopsAtTheSameRecord) {
+class DamagedPolygonFile : public ::testing::TestWithParam<DamageCase> {};
+
+std::vector<DamageCase> PolygonCases() {
+    std::vector<DamageCase> out;
+    for (const DamageCase& c : Cases())
+        if (c.shapeType == 5) out.push_back(c);
+    return out;
+}
+
+TEST_P(DamagedPolygonFile, ReadPolygon_StopsAtTheSameRecord) {
     const DamageCase& c = GetParam();
-    if (c.shapeType != 5) GTEST_SKIP() << "no polygon records";
     zrtest::TempDir dir;
     std::string path = dir.File("d.shp");
     zrtest::WriteFileBytes(path, c.make());
@@ -273,6 +281,8 @@ TEST_P(DamagedFile, ReadPolygon_StopsAtTheSameRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedFile, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DamagedPolygonFile, ::testing::ValuesIn(PolygonCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedRecord, StreamIn_LeavesShapeAndFailsStream) {
