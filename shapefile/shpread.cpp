@@ -10,7 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -21,6 +21,8 @@ constexpr int kHeaderSize = 100;
 // Records claiming more bytes than this are checked against the file's size
 // before anything is allocated for them.
 constexpr std::uint64_t kUncheckedRecordBytes = 16u << 20;
+
+constexpr std::streamsize kStreamBuffer = 1 << 16;
 
 constexpr bool kHostIsLittle = std::endian::native == std::endian::little;
 
@@ -299,7 +301,12 @@ void zrArcViewShapeReader::ReadShapes(char* file) {
         return;
     }
     if (!FileName) return;
-    ifstream istr(FileName, std::ios::binary);
+    // A larger stream buffer than the default halves the system calls of a
+    // large file's many small records.
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kStreamBuffer]);
+    ifstream istr;
+    if (buffer) istr.rdbuf()->pubsetbuf(buffer.get(), kStreamBuffer);
+    istr.open(FileName, std::ios::binary);
     if (!istr) return;
     PrepareToReadShapes(istr);
     if (FileCode != kFileCode) return;
