@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bdetest.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -140,6 +141,15 @@ TEST(FixtureField, GetField_allSpacesIsBlank) {
 // The application passes the attribute table's path; the extension may be left off.
 TEST(FixtureName, OpenTable_withoutExtension) {
     bdetest::Session s("bde/shapelib_places");
+    ASSERT_TRUE(s.Opened()) << s.TableResult;
+    EXPECT_EQ(bdetest::ReadAll(s.Cur).size(), 3u);
+}
+
+TEST(FixtureName, OpenTable_upperCaseExtensionLeftOff) {
+    zrtest::TempDir dir;
+    zrtest::WriteFileBytes(dir.File("PLACES.DBF"),
+                           zrtest::ReadFileBytes(zrtest::DataPath("bde/shapelib_places.dbf")));
+    bdetest::Session s(dir.File("PLACES"));
     ASSERT_TRUE(s.Opened()) << s.TableResult;
     EXPECT_EQ(bdetest::ReadAll(s.Cur).size(), 3u);
 }
