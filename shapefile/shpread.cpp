@@ -219,6 +219,19 @@ void EncodeArcBody(const zrArcViewArcShape& shape, std::vector<unsigned char>& o
     }
 }
 
+// A null shape whose content length counts more than its type is padded
+// with zeros, so that the records after it stay where their lengths say.
+void WriteNullPadding(std::ostream& out, const zrArcViewArcShape& shape) {
+    if (shape.ShapeType != 0 || shape.ContentLength <= 2) return;
+    static const char zeros[4096] = {};
+    std::uint64_t left = 2 * static_cast<std::uint64_t>(shape.ContentLength) - 4;
+    while (left > 0 && out) {
+        std::uint64_t n = left < sizeof zeros ? left : sizeof zeros;
+        out.write(zeros, static_cast<std::streamsize>(n));
+        left -= n;
+    }
+}
+
 void EncodeNullBody(std::vector<unsigned char>& out) {
     PutBE32(out, 2);
     PutLE32(out, 0);
@@ -435,11 +448,14 @@ void zrArcViewShapeReader::WriteRecords(ofstream& ostr) {
             // An entry that is no arc shape (or none at all) keeps its place
             // as a null record.
             auto* arc = dynamic_cast<zrArcViewArcShape*>(Shapes2[i]);
-            if (arc)
+            if (arc) {
                 EncodeArcBody(*arc, rec);
-            else
+                WriteBytes(ostr, rec);
+                WriteNullPadding(ostr, *arc);
+            } else {
                 EncodeNullBody(rec);
-            WriteBytes(ostr, rec);
+                WriteBytes(ostr, rec);
+            }
         }
     } catch (const std::bad_alloc&) {
     }
@@ -590,6 +606,7 @@ ofstream& operator<<(ofstream& ostr, zrArcViewArcShape& shape) {
         std::vector<unsigned char> b;
         EncodeArcBody(shape, b);
         WriteBytes(ostr, b);
+        WriteNullPadding(ostr, shape);
     } catch (const std::bad_alloc&) {
         ostr.setstate(std::ios::badbit);
     }

@@ -320,4 +320,36 @@ TEST(DamagedRecord, LeadingPointsOutsideParts_Skipped) {
     EXPECT_EQ(static_cast<zrArcViewArcShape*>(reader.GetShape2(1))->Box.left, 6.0);
 }
 
+// A null record longer than its type is passed over as its length says, and
+// written back with zeros in place of what it carried.
+TEST(DamagedRecord, PaddedNullRecord_KeptAndPassedOver) {
+    Bytes b = shptest::Header(5, {0, 0, 10, 10});
+    shptest::PutBE32(b, 1);
+    shptest::PutBE32(b, 4);
+    shptest::PutLE32(b, 0);
+    shptest::PutLE32(b, 0x7fffffff);  // padding that must not be read as a record
+    shptest::AppendRecord(b, 2, Square(6, 6));
+    shptest::Finish(b);
+    zrtest::TempDir dir;
+    zrtest::WriteFileBytes(dir.File("d.shp"), b);
+    zrArcViewShapeReader reader;
+    shptest::ReadFile(reader, dir.File("d.shp"));
+    ASSERT_EQ(reader.GetNumShapes(), 2);
+    auto* null = static_cast<zrArcViewArcShape*>(reader.GetShape2(0));
+    EXPECT_EQ(null->ShapeType, 0);
+    EXPECT_EQ(null->ContentLength, 4);
+    EXPECT_EQ(static_cast<zrArcViewArcShape*>(reader.GetShape2(1))->NumPoints, 5);
+
+    // Written back, the padding keeps the next record in its place.
+    shptest::WriteFile(reader, dir.File("w.shp"));
+    Bytes written = zrtest::ReadFileBytes(dir.File("w.shp"));
+    ASSERT_EQ(written.size(), b.size());
+    EXPECT_EQ(Bytes(written.begin() + 112, written.begin() + 116), Bytes(4, 0));
+    EXPECT_TRUE(std::equal(b.begin() + 116, b.end(), written.begin() + 116));
+    zrArcViewShapeReader again;
+    shptest::ReadFile(again, dir.File("w.shp"));
+    ASSERT_EQ(again.GetNumShapes(), 2);
+    EXPECT_EQ(static_cast<zrArcViewArcShape*>(again.GetShape2(1))->NumPoints, 5);
+}
+
 }  // namespace

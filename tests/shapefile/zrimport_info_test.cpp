@@ -47,7 +47,7 @@ TEST(ZrimportInfo, Sample_PrintsHeaderAndCounts) {
               "points: 45\n");
 }
 
-TEST(ZrimportInfo, ArcsWithNullRecord) {
+TEST(ZrimportInfo, Arcs_CountsNullRecord) {
     ToolRun r = Zrimport("info shapefile/arcs.shp");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("shape type: 3 (arc)\n"), std::string::npos);
@@ -96,7 +96,7 @@ TEST(ZrimportInfo, DamagedFile_WarnsAndPrintsWhatWasRead) {
     EXPECT_NE(r.err.find("is damaged: 5 records read"), std::string::npos) << r.err;
 }
 
-TEST(Zrimport, HelpAndVersion) {
+TEST(Zrimport, Options_HelpAndVersion) {
     ToolRun help = Zrimport("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("info <file.shp>"), std::string::npos);
