@@ -263,7 +263,11 @@ void zrIntArray::SwapValues(int Index1, int Index2) { Swap(Number, Values, Index
 
 void zrIntArray::ShiftValues(int Threshold, int Delta) {
     for (int i = 0; i < Number; ++i) {
-        if (Values[i] > Threshold) Values[i] += Delta;
+        // Wraps rather than overflowing at the ends of the int range.
+        if (Values[i] > Threshold) {
+            Values[i] =
+                static_cast<int>(static_cast<unsigned>(Values[i]) + static_cast<unsigned>(Delta));
+        }
     }
 }
 

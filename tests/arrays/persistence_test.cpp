@@ -67,7 +67,9 @@ TEST(Persistence, NumberArrays_RoundTripBySize) {
         Load(realsBack, realPath);
         EXPECT_TRUE(intsBack == ints) << n;
         ASSERT_EQ(realsBack.Number, n);
-        EXPECT_EQ(std::memcmp(realsBack.Values, reals.Values, sizeof(double) * n), 0) << n;
+        if (n > 0) {
+            EXPECT_EQ(std::memcmp(realsBack.Values, reals.Values, sizeof(double) * n), 0) << n;
+        }
         if (n == 0) {
             EXPECT_EQ(intsBack.Values, nullptr);
             EXPECT_EQ(realsBack.Values, nullptr);
