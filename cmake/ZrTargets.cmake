@@ -21,7 +21,9 @@ function(zr_shared_library target)
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
         VERSION ${PROJECT_VERSION}
-        SOVERSION ${PROJECT_VERSION_MAJOR})
+        SOVERSION ${PROJECT_VERSION_MAJOR}
+        # Installed libraries find the libraries they link beside themselves.
+        INSTALL_RPATH "$ORIGIN")
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
     set(export_dir ${CMAKE_CURRENT_BINARY_DIR}/export)
     generate_export_header(${target}
