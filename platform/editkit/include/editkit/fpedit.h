@@ -1,0 +1,103 @@
+#pragma once
+// Headless stand-in for the edit control kit: its date-time edit window
+// (window class "fp32DateTime3x", registered when this library loads), the
+// kit functions that act on such a window, and the OWL wrappers CfpEdit and
+// CfpDateTime.
+//
+// A date-time window keeps its format settings, its text, its date value as
+// year-month-day digits ("19980704"), its range and an empty state. Our own
+// choices where the original kit left things to itself:
+// - Format codes: 5 shows and takes dates in the user-defined format; every
+//   other code (0 is the default) uses the kit's own "yyyy-mm-dd". A format
+//   is read as the fields "dd", "mm" and "yyyy" with every other character a
+//   literal; a lone d, m or y makes a format in which no date can be written.
+//   Changing the format shows the current date value in the new one.
+// - The text is always complete or empty. EditSetText (and WM_SETTEXT) takes
+//   text written exactly in the format; empty or null text empties the
+//   control, and text that does not fit the format empties it and fails.
+// - The date value is the digits of the shown date when the text is a real
+//   calendar date (years 0-9999) within the range; otherwise the control has
+//   no value and DtmGetDateValue gives "" (success). A range bound is given as
+//   eight year-month-day digits; any other text (empty, a blank or invalid
+//   date) leaves that side open, though the text is kept as given.
+// - User input (window enabled and visible): typed digits fill the format's
+//   digit places in order, its literals are filled in as the user reaches
+//   them (typing a literal itself is accepted too), digits past the end are
+//   ignored, backspace takes back the last place and any literal left at the
+//   end. The Delete key (editkit::ClearKey, on WM_KEYDOWN) clears the
+//   control. Each change sends WM_COMMAND (id, EN_CHANGE) to the parent.
+//   While a typed entry is incomplete the control has no value.
+// - Button style (0 none, 1 spin buttons) and button wrap (0: spinning stops
+//   at the range ends, 1: wraps) are kept for reading back; the stand-in
+//   draws no buttons.
+// - Kit functions return 0 (or TRUE for the BOOL ones) on success, -1 (or
+//   FALSE) for a window that is not a kit window, a null buffer or one too
+//   small for the answer.
+#include <owl/control.h>
+
+#include "zreditkit_export.h"
+
+namespace editkit {
+// The key that clears a date-time control.
+constexpr int ClearKey = VK_DELETE;
+constexpr int DateTimeFormatUserDefined = 5;
+}  // namespace editkit
+
+// Kit functions; the window handle comes first.
+ZREDITKIT_EXPORT BOOL EditSetText(HWND hWnd, const char* text);
+ZREDITKIT_EXPORT long EditGetText(HWND hWnd, char* buffer, unsigned long bufferSize);
+ZREDITKIT_EXPORT BOOL EditIsEmpty(HWND hWnd);
+ZREDITKIT_EXPORT BOOL EditSetButtonStyle(HWND hWnd, int style);
+ZREDITKIT_EXPORT int EditGetButtonStyle(HWND hWnd);
+ZREDITKIT_EXPORT BOOL EditSetButtonWrap(HWND hWnd, int wrap);
+ZREDITKIT_EXPORT int EditGetButtonWrap(HWND hWnd);
+
+ZREDITKIT_EXPORT BOOL DtmSetDateTimeFormat(HWND hWnd, int format);
+ZREDITKIT_EXPORT int DtmGetDateTimeFormat(HWND hWnd);
+ZREDITKIT_EXPORT BOOL DtmSetUserDefinedFormat(HWND hWnd, const char* format);
+ZREDITKIT_EXPORT long DtmGetUserDefinedFormat(HWND hWnd, char* buffer, unsigned long bufferSize);
+// The date value as year-month-day digits, "" when the control has none.
+ZREDITKIT_EXPORT long DtmGetDateValue(HWND hWnd, char* buffer, unsigned long bufferSize);
+ZREDITKIT_EXPORT BOOL DtmSetDateMin(HWND hWnd, const char* date);
+ZREDITKIT_EXPORT BOOL DtmSetDateMax(HWND hWnd, const char* date);
+ZREDITKIT_EXPORT long DtmGetDateMin(HWND hWnd, char* buffer, unsigned long bufferSize);
+ZREDITKIT_EXPORT long DtmGetDateMax(HWND hWnd, char* buffer, unsigned long bufferSize);
+
+// OWL wrapper of the kit's edit windows: each method passes the control's
+// window handle to the kit function of the same role.
+class ZREDITKIT_EXPORT CfpEdit : public TControl {
+  public:
+    CfpEdit(TWindow* parent, int id, const char* title, int x, int y, int w, int h,
+            TModule* module = nullptr);
+    CfpEdit(TWindow* parent, int resourceId, TModule* module = nullptr);
+    ~CfpEdit() override;
+
+    BOOL SetText(const char* text);
+    long GetText(char* buffer, unsigned long bufferSize);
+    bool IsEmpty();
+    BOOL SetButtonStyle(int style);
+    int GetButtonStyle();
+    BOOL SetButtonWrap(int wrap);
+    int GetButtonWrap();
+};
+
+class ZREDITKIT_EXPORT CfpDateTime : public CfpEdit {
+  public:
+    // A control made by the program at that position and size, untitled.
+    CfpDateTime(TWindow* parent, int id, int x, int y, int w, int h, TModule* module = nullptr);
+    // The control `resourceId` of the parent's dialog resource.
+    CfpDateTime(TWindow* parent, int resourceId, TModule* module = nullptr);
+    ~CfpDateTime() override;
+
+    const char* GetClassName() override;
+
+    BOOL SetDateTimeFormat(int format);
+    int GetDateTimeFormat();
+    BOOL SetUserDefinedFormat(const char* format);
+    // The date value in `buffer`, or null when the kit function fails.
+    char* GetDateValue(char* buffer, unsigned long bufferSize);
+    BOOL SetDateMin(const char* date);
+    BOOL SetDateMax(const char* date);
+    char* GetDateMin(char* buffer, unsigned long bufferSize);
+    char* GetDateMax(char* buffer, unsigned long bufferSize);
+};
