@@ -107,3 +107,5 @@ class ZRUTILS_EXPORT zrTime {
     bool SetTime(const char* TimeString);
     bool IsValid() const;
 };
+
+#include "zrdateedit.h"
