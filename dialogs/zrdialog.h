@@ -55,8 +55,8 @@ class zrTabbedSubDialog;
 class ZRDIALOG_EXPORT zrTabbedMainDialog : public TDynamicDialog {
   public:
     zrTabbedMainDialog(TWindow* parent, const char* name);
-    // Releases the table of pages; the pages themselves, being child windows
-    // of this dialog, go with the window objects' own ownership.
+    // Releases the table of pages but not the pages: those are left to their
+    // parent window objects, which delete their children.
     ~zrTabbedMainDialog() override;
 
     // Creates every page's window, lets the pages take part in the transfer

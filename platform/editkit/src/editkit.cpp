@@ -100,9 +100,9 @@ bool ReadText(const std::string& text, const std::string& places, Date& d) {
         }
         if (c < '0' || c > '9') return false;
         int digit = c - '0';
-        if (p == 'y') d.Year = d.Year * 10 + digit, hasY = true;
-        if (p == 'm') d.Month = d.Month * 10 + digit, hasM = true;
-        if (p == 'd') d.Day = d.Day * 10 + digit, hasD = true;
+        int& field = p == 'y' ? d.Year : p == 'm' ? d.Month : d.Day;
+        field = field * 10 + digit;
+        (p == 'y' ? hasY : p == 'm' ? hasM : hasD) = true;
     }
     return hasY && hasM && hasD;
 }
