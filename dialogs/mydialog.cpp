@@ -8,7 +8,8 @@ constexpr int kHelpCommand = 998;
 }  // namespace
 
 DEFINE_RESPONSE_TABLE1(TMyDialog, TDialog)
-EV_COMMAND(kHelpCommand, ShowHelp), END_RESPONSE_TABLE;
+    EV_COMMAND(kHelpCommand, ShowHelp),
+END_RESPONSE_TABLE;
 
 TMyDialog::TMyDialog(TWindow* parent, const char* name, long HelpContextId, TModule* module)
     : TDialog(parent, name, module), HelpContextId(HelpContextId) {}

@@ -36,7 +36,8 @@ zrTabbedSubDialog* zrTabbedMainDialog::GetSubDialog(const std::type_info& type) 
 }
 
 DEFINE_RESPONSE_TABLE1(zrTabbedSubDialog, TMyDialog)
-EV_WM_CLOSE, END_RESPONSE_TABLE;
+    EV_WM_CLOSE,
+END_RESPONSE_TABLE;
 
 zrTabbedSubDialog::zrTabbedSubDialog(TWindow* parent, zrTabbedMainDialog* mainDialog,
                                      const char* name, long HelpContextId, TModule* module)

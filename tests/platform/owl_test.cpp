@@ -41,8 +41,8 @@ class TBaseWin : public TDialog {
     DECLARE_RESPONSE_TABLE(TBaseWin);
 };
 DEFINE_RESPONSE_TABLE1(TBaseWin, TDialog)
-EV_MESSAGE(WM_USER + 1, OnUser), EV_MESSAGE(WM_USER + 2, OnVirtual),
-    EV_COMMAND(5, Cmd5), END_RESPONSE_TABLE;
+    EV_MESSAGE(WM_USER + 1, OnUser), EV_MESSAGE(WM_USER + 2, OnVirtual), EV_COMMAND(5, Cmd5),
+END_RESPONSE_TABLE;
 
 class TDerivedWin : public TBaseWin {
   public:
@@ -55,7 +55,8 @@ class TDerivedWin : public TBaseWin {
     DECLARE_RESPONSE_TABLE(TDerivedWin);
 };
 DEFINE_RESPONSE_TABLE1(TDerivedWin, TBaseWin)
-EV_COMMAND(5, Cmd5Derived), END_RESPONSE_TABLE;
+    EV_COMMAND(5, Cmd5Derived),
+END_RESPONSE_TABLE;
 
 class OwlTest : public ::testing::Test {
   protected:

@@ -20,7 +20,8 @@ void ClearModalScripts() { Scripts().clear(); }
 }  // namespace owl
 
 DEFINE_RESPONSE_TABLE1(TDialog, TWindow)
-EV_COMMAND(IDOK, CmOk), EV_COMMAND(IDCANCEL, CmCancel), EV_WM_CLOSE, END_RESPONSE_TABLE;
+    EV_COMMAND(IDOK, CmOk), EV_COMMAND(IDCANCEL, CmCancel), EV_WM_CLOSE,
+END_RESPONSE_TABLE;
 
 TDialog::TDialog(TWindow* parent, TResId resId, TModule* module)
     : TWindow(parent, nullptr, module), ResId_(resId) {}
