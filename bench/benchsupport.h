@@ -1,0 +1,122 @@
+#pragma once
+// Shared pieces of the benchmark programs: where the data lives, the plain
+// reads that bound what a reader can reach, and a heap returned to the system
+// between iterations so that each one pays for fresh pages as a new process
+// would.
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace zrbench {
+
+// The folder run.sh generated the data into (ZR_BENCH_DATA, else ".").
+inline std::string DataDir() {
+    const char* dir = std::getenv("ZR_BENCH_DATA");
+    return dir && *dir ? dir : ".";
+}
+
+inline std::string DataFile(const std::string& name) { return DataDir() + "/" + name; }
+
+// A scratch folder for written files (ZR_BENCH_OUT, else the data folder).
+inline std::string OutFile(const std::string& name) {
+    const char* dir = std::getenv("ZR_BENCH_OUT");
+    return (dir && *dir ? std::string(dir) : DataDir()) + "/" + name;
+}
+
+inline std::int64_t FileSize(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+// Gives freed heap pages back to the system, so the next iteration faults
+// its memory in afresh instead of reusing pages the last one warmed.
+inline void ReturnFreeMemory() { ::malloc_trim(0); }
+
+// Large blocks always come as fresh pages from the system, as they do in a
+// process that reads one file, instead of from a heap that an earlier
+// iteration's block of the same size left warm.
+inline void UseFreshLargeBlocks() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+
+inline std::uint32_t BE32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
+}
+
+// Follows the record headers of a shapefile's main file through bytes that
+// arrive in pieces: counts the records and sums their content lengths, which
+// every reader must at least do.
+class RecordWalker {
+  public:
+    void Feed(const unsigned char* data, std::int64_t n) {
+        std::int64_t end = base_ + n;
+        while (next_ < end) {
+            std::int64_t at = next_ - base_;
+            // A record header may straddle two pieces.
+            while (have_ < 8 && at < n) head_[have_++] = data[at++];
+            if (have_ < 8) break;
+            std::uint32_t words = BE32(head_ + 4);
+            next_ += 8 + 2 * static_cast<std::int64_t>(words);
+            words_ += words;
+            ++records_;
+            have_ = 0;
+        }
+        base_ = end;
+    }
+    std::int64_t Records() const { return records_; }
+    std::int64_t Words() const { return words_; }
+
+  private:
+    std::int64_t base_ = 0;
+    std::int64_t next_ = 100;
+    unsigned char head_[8];
+    int have_ = 0;
+    std::int64_t records_ = 0;
+    std::int64_t words_ = 0;
+};
+
+// The file in 1 MiB pieces through one reused buffer; the number of records.
+inline std::int64_t ChunkedRead(const std::string& path) {
+    constexpr std::int64_t kChunk = 1 << 20;
+    static std::unique_ptr<unsigned char[]> buffer(new unsigned char[kChunk]);
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    RecordWalker walker;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer.get(), kChunk);
+        if (got <= 0) break;
+        walker.Feed(buffer.get(), got);
+    }
+    ::close(fd);
+    return walker.Records();
+}
+
+// The whole file into one freshly allocated buffer, released afterwards.
+inline std::int64_t FreshBufferRead(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    std::int64_t size = st.st_size;
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+    std::int64_t have = 0;
+    while (have < size) {
+        ssize_t got = ::read(fd, buffer.get() + have, size - have);
+        if (got <= 0) break;
+        have += got;
+    }
+    ::close(fd);
+    RecordWalker walker;
+    walker.Feed(buffer.get(), have);
+    return walker.Records();
+}
+
+}  // namespace zrbench

@@ -1,0 +1,137 @@
+// Writes the benchmark data with shapelib: a polygon file, arc files of two
+// sizes and an attribute table.
+//
+//   zrbench_gen <folder> [scale]
+//
+// scale (default 1) divides every record count, for quick trial runs.
+#include <shapefil.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A small fixed generator, so every run makes the same files.
+struct Lcg {
+    unsigned long long state = 0x9E3779B97F4A7C15ull;
+    double Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+};
+
+bool WritePolygons(const std::string& base, int records, int parts, int pointsPerPart) {
+    SHPHandle shp = SHPCreate(base.c_str(), SHPT_POLYGON);
+    if (!shp) return false;
+    Lcg rng;
+    const int total = parts * pointsPerPart;
+    std::vector<double> x(total), y(total);
+    std::vector<int> starts(parts);
+    for (int r = 0; r < records; ++r) {
+        double cx = -10.0 + 40.0 * rng.Next();
+        double cy = 35.0 + 25.0 * rng.Next();
+        for (int p = 0; p < parts; ++p) {
+            starts[p] = p * pointsPerPart;
+            double radius = 0.01 * (p + 1) + 0.02 * rng.Next();
+            for (int k = 0; k < pointsPerPart; ++k) {
+                // A closed ring: the last point repeats the first.
+                int step = k == pointsPerPart - 1 ? 0 : k;
+                double a = 2.0 * M_PI * step / (pointsPerPart - 1);
+                x[starts[p] + k] = cx + radius * std::cos(a);
+                y[starts[p] + k] = cy + radius * std::sin(a);
+            }
+        }
+        SHPObject* obj = SHPCreateObject(SHPT_POLYGON, -1, parts, starts.data(), nullptr, total,
+                                         x.data(), y.data(), nullptr, nullptr);
+        if (!obj || SHPWriteObject(shp, -1, obj) < 0) {
+            SHPDestroyObject(obj);
+            SHPClose(shp);
+            return false;
+        }
+        SHPDestroyObject(obj);
+    }
+    SHPClose(shp);
+    return true;
+}
+
+bool WriteArcs(const std::string& base, int records, int points) {
+    SHPHandle shp = SHPCreate(base.c_str(), SHPT_ARC);
+    if (!shp) return false;
+    Lcg rng;
+    std::vector<double> x(points), y(points);
+    for (int r = 0; r < records; ++r) {
+        x[0] = -10.0 + 40.0 * rng.Next();
+        y[0] = 35.0 + 25.0 * rng.Next();
+        for (int k = 1; k < points; ++k) {
+            x[k] = x[k - 1] + 0.01 * rng.Next();
+            y[k] = y[k - 1] + 0.01 * (rng.Next() - 0.5);
+        }
+        SHPObject* obj = SHPCreateSimpleObject(SHPT_ARC, points, x.data(), y.data(), nullptr);
+        if (!obj || SHPWriteObject(shp, -1, obj) < 0) {
+            SHPDestroyObject(obj);
+            SHPClose(shp);
+            return false;
+        }
+        SHPDestroyObject(obj);
+    }
+    SHPClose(shp);
+    return true;
+}
+
+bool WriteTable(const std::string& base, int records) {
+    DBFHandle dbf = DBFCreate(base.c_str());
+    if (!dbf) return false;
+    bool ok = DBFAddField(dbf, "NAME", FTString, 24, 0) == 0 &&
+              DBFAddField(dbf, "AREA", FTDouble, 14, 4) == 1 &&
+              DBFAddField(dbf, "POP", FTInteger, 9, 0) == 2 &&
+              DBFAddField(dbf, "SURVEYED", FTDate, 8, 0) == 3 &&
+              DBFAddField(dbf, "CLASS", FTString, 10, 0) == 4;
+    static const char* kClasses[] = {"forest", "arable", "pasture", "urban", "water"};
+    Lcg rng;
+    char text[32];
+    for (int r = 0; ok && r < records; ++r) {
+        std::snprintf(text, sizeof text, "Parcel %07d", r);
+        ok = DBFWriteStringAttribute(dbf, r, 0, text) &&
+             DBFWriteDoubleAttribute(dbf, r, 1, 100000.0 * rng.Next()) &&
+             DBFWriteIntegerAttribute(dbf, r, 2, static_cast<int>(50000 * rng.Next()));
+        std::snprintf(text, sizeof text, "%04d%02d%02d", 1990 + r % 30, 1 + r % 12, 1 + r % 28);
+        ok = ok && DBFWriteStringAttribute(dbf, r, 3, text) &&
+             DBFWriteStringAttribute(dbf, r, 4, kClasses[r % 5]);
+    }
+    DBFClose(dbf);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: zrbench_gen <folder> [scale]\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+    if (scale < 1) {
+        std::fprintf(stderr, "zrbench_gen: scale must be 1 or more\n");
+        return 2;
+    }
+    struct Step {
+        const char* what;
+        bool ok;
+    } steps[] = {
+        {"polygons", WritePolygons(dir + "/polygons", 200000 / scale, 2, 25)},
+        {"arcs", WriteArcs(dir + "/arcs", 1000000 / scale, 4)},
+        {"arcs_half", WriteArcs(dir + "/arcs_half", 500000 / scale, 4)},
+        {"table", WriteTable(dir + "/table", 200000 / scale)},
+    };
+    for (const Step& s : steps) {
+        if (!s.ok) {
+            std::fprintf(stderr, "zrbench_gen: could not write %s in %s\n", s.what, dir.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,141 @@
+"""Prints the table of ratios from the results run.sh gathered.
+
+usage: report.py <results folder> <repetitions>
+"""
+import json
+import os
+import statistics
+import sys
+
+results, reps = sys.argv[1], sys.argv[2]
+
+medians = {}  # benchmark name -> median real time in ms
+for name in sorted(os.listdir(results)):
+    if not name.endswith(".json"):
+        continue
+    with open(os.path.join(results, name)) as f:
+        for b in json.load(f)["benchmarks"]:
+            if b.get("aggregate_name") != "median":
+                continue
+            key = b["run_name"].split("/process_time")[0].split("/real_time")[0]
+            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+            medians[key] = b["real_time"] * scale
+
+process = {}  # (file, who) -> list of (seconds, peak KiB)
+sizes = {}
+with open(os.path.join(results, "process.txt")) as f:
+    for line in f:
+        parts = line.split()
+        if len(parts) == 3 and parts[1] == "size":
+            sizes[parts[0]] = int(parts[2])
+        elif len(parts) == 4:
+            process.setdefault((parts[0], parts[1]), []).append((float(parts[2]), int(parts[3])))
+for (file, who), runs in process.items():
+    medians[f"process/{file}/{who}"] = 1000 * statistics.median(r[0] for r in runs)
+
+rows = []
+missing = []
+
+
+def ms(name):
+    if name not in medians:
+        missing.append(name)
+        return None
+    return medians[name]
+
+
+def fmt(v):
+    return "-" if v is None else (f"{v:.1f}" if v >= 10 else f"{v:.2f}")
+
+
+def ratio(what, ours, other, goal, limit, higher_is_better=False):
+    """One row: the ratio ours/other (or other/ours when higher_is_better)."""
+    a, b = ms(ours), ms(other)
+    if a is None or b is None or a == 0:
+        rows.append((what, fmt(a), fmt(b), "-", goal, "missing"))
+        return
+    r = b / a if higher_is_better else a / b
+    met = r >= limit if higher_is_better else r <= limit
+    if limit is None:
+        met_text = "(info)"
+    else:
+        met_text = "yes" if met else "NO"
+    rows.append((what, fmt(a), fmt(b), f"{r:.2f}", goal, met_text))
+
+
+def info(what, ours, other):
+    a, b = ms(ours), ms(other)
+    r = "-" if a is None or b is None else f"{a / b:.2f}"
+    rows.append((what, fmt(a), fmt(b), r, "ours/other", "(info)"))
+
+
+ratio("ReadShapes polygons vs shapelib fast", "read/polygons/ours",
+      "read/polygons/shapelib_fast", "ours/peer <= 1", 1.0)
+ratio("ReadShapes polygons vs fresh-buffer read", "read/polygons/ours",
+      "read/polygons/limit_fresh_buffer", "ours/limit <= 1.3", 1.3)
+info("ReadShapes polygons vs 1 MiB chunked read", "read/polygons/ours",
+     "read/polygons/limit_chunked")
+ratio("ReadShapes arcs vs shapelib fast", "read/arcs/ours", "read/arcs/shapelib_fast",
+      "peer/ours >= 2.5", 2.5, higher_is_better=True)
+ratio("ReadShapes arcs vs fresh-buffer read", "read/arcs/ours", "read/arcs/limit_fresh_buffer",
+      "ours/limit <= 2", 2.0)
+info("ReadShapes arcs vs 1 MiB chunked read", "read/arcs/ours", "read/arcs/limit_chunked")
+ratio("ReadShapes arcs 1,000,000 vs 500,000", "read/arcs/ours", "read/arcs_half/ours",
+      "big/half <= 2.2", 2.2)
+ratio("Process: our reader vs pyshp, polygons", "process/polygons/ours",
+      "process/polygons/pyshp", "peer/ours >= 1", 1.0, higher_is_better=True)
+ratio("Process: our reader vs pyshp, arcs", "process/arcs/ours", "process/arcs/pyshp",
+      "peer/ours >= 1", 1.0, higher_is_better=True)
+ratio("WriteShapes polygons vs shapelib", "write/polygons/ours", "write/polygons/shapelib",
+      "peer/ours >= 1", 1.0, higher_is_better=True)
+ratio("WriteShapes arcs vs shapelib", "write/arcs/ours", "write/arcs/shapelib",
+      "peer/ours >= 1", 1.0, higher_is_better=True)
+ratio("Engine every field vs shapelib DBF loop", "dbf/table/engine", "dbf/table/shapelib",
+      "peer/ours >= 3", 3.0, higher_is_better=True)
+info("Engine every field vs reading the bytes", "dbf/table/engine", "dbf/table/limit_bytes")
+ratio("ProjectShapesToSurface vs plain loop", "project/polygons/ours",
+      "project/polygons/plain_loop", "ours/plain <= 1.5", 1.5)
+for kind, ours in (("int", "SortValues"), ("double", "Quick_Sort")):
+    for order in ("random", "sorted", "reversed"):
+        ratio(f"{ours} {kind} {order} vs std::sort", f"sort/{kind}/{order}/ours",
+              f"sort/{kind}/{order}/std_sort", "ours/std <= 3", 3.0)
+for order in ("random", "sorted", "reversed"):
+    ratio(f"GetPercentile {order} vs std::sort", f"percentile/double/{order}/ours",
+          f"sort/double/{order}/std_sort", "ours/std <= 3", 3.0)
+for step in ("write", "read"):
+    ratio(f"Persistence {step} 1,000,000 vs 500,000", f"persist/{step}/1000000",
+          f"persist/{step}/500000", "big/half <= 2.2", 2.2)
+for grid in ("double", "mixed"):
+    for step in ("set", "get"):
+        ratio(f"Grid {grid} {step} transfer 2x cells", f"grid/{grid}/{step}/400000",
+              f"grid/{grid}/{step}/200000", "big/half <= 2.2", 2.2)
+
+# Peak memory of reading the polygon file, against its size.
+mem = process.get(("polygons", "ours"))
+if mem and "polygons" in sizes:
+    peak = statistics.median(r[1] for r in mem) * 1024
+    r = peak / sizes["polygons"]
+    rows.append(("Peak memory reading polygons / file size", f"{peak / 2**20:.0f} MiB",
+                 f"{sizes['polygons'] / 2**20:.0f} MiB", f"{r:.2f}", "<= 1.3",
+                 "yes" if r <= 1.3 else "NO"))
+
+header = ("comparison", "ours ms", "other ms", "ratio", "goal", "met")
+widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
+print(f"Medians of {reps} runs (times in ms).")
+print("| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |")
+print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+for row in rows:
+    print("| " + " | ".join(str(c).ljust(w) for c, w in zip(row, widths)) + " |")
+
+extra = []
+for name in ("persist/write/1000000", "persist/read/1000000"):
+    if name in medians:
+        extra.append(f"{name}: {1e6 / (medians[name] / 1000) / 1e6:.2f} million values/s")
+for name in ("grid/double/endedit/200000", "grid/mixed/endedit/200000"):
+    if name in medians:
+        extra.append(f"{name}: {medians[name]:.2f} ms")
+for line in extra:
+    print(line)
+missed = [r[0] for r in rows if r[5] == "NO"]
+print(f"{len(rows) - len(missed)} goals met, {len(missed)} missed" +
+      (": " + "; ".join(missed) if missed else ""))
