@@ -1,0 +1,104 @@
+// ReadShapes, the record-by-record path and WriteShapes on arbitrary bytes.
+#include <fstream>
+#include <string>
+
+#include "harness.h"
+#include "memfile.h"
+#include "shpread.h"
+
+namespace zrfuzz {
+namespace {
+
+// Parts that start past the first point drop the points ahead of them on
+// reading, so only shapes without such a gap write back what they read.
+bool WritesBackAsRead(const zrArcViewShapeReader& reader) {
+    for (long i = 0; i < reader.GetNumShapes(); ++i) {
+        auto* arc = dynamic_cast<zrArcViewArcShape*>(reader.GetShape2(static_cast<int>(i)));
+        if (!arc) return false;
+        if (arc->NumParts > 0 && arc->ShapePart[0].PartStart != 0) return false;
+    }
+    return true;
+}
+
+std::string CheckShapes(const zrArcViewShapeReader& reader) {
+    for (long i = 0; i < reader.GetNumShapes(); ++i) {
+        auto* arc = dynamic_cast<zrArcViewArcShape*>(reader.GetShape2(static_cast<int>(i)));
+        if (!arc) return "a shape that is no arc shape";
+        if (arc->NumParts < 0 || arc->NumPoints < 0) return "a negative count";
+        if (arc->NumParts > 0 && !arc->ShapePart) return "parts counted but not held";
+        long points = 0;
+        for (long p = 0; p < arc->NumParts; ++p) {
+            const zrArcViewPart& part = arc->ShapePart[p];
+            if (part.NumPoints < 0) return "a part with a negative point count";
+            if (part.NumPoints > 0 && !part.Points) return "part points counted but not held";
+            // Touch every point so that the sanitizers see a short block.
+            for (long k = 0; k < part.NumPoints; ++k) {
+                volatile double x = part.Points[k].x;
+                volatile double y = part.Points[k].y;
+                (void)x;
+                (void)y;
+            }
+            points += part.NumPoints;
+        }
+        if (points > arc->NumPoints) return "parts hold more points than the shape";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string Shapefile(const std::uint8_t* data, std::size_t size) {
+    static MemFile input;
+    static MemFile output;
+    static MemFile again;
+    if (!input.Ok() || !output.Ok() || !again.Ok()) return {};
+    input.Set(data, size);
+
+    zrArcViewShapeReader whole;
+    whole.ReadShapes(const_cast<char*>(input.Path().c_str()));
+    std::string fault = CheckShapes(whole);
+    if (!fault.empty()) return "ReadShapes: " + fault;
+
+    // The same bytes read record by record as a polygon file.
+    zrArcViewShapeReader single;
+    {
+        std::ifstream istr(input.Path(), std::ios::binary);
+        single.PrepareToReadShapes(istr);
+        if (single.GetFileCode() == 9994) {
+            long before = -1;
+            while (single.GetNumShapes() != before) {
+                before = single.GetNumShapes();
+                single.ReadPolygon(istr);
+            }
+        }
+    }
+    fault = CheckShapes(single);
+    if (!fault.empty()) return "ReadPolygon: " + fault;
+    if (single.GetFileCode() != whole.GetFileCode() ||
+        single.GetShapeType() != whole.GetShapeType())
+        return "PrepareToReadShapes and ReadShapes read different headers";
+
+    whole.WriteShapes(const_cast<char*>(output.Path().c_str()));
+    const std::string written = output.Contents();
+    if (written.size() < 100) return "WriteShapes wrote less than a header";
+
+    if (whole.GetFileCode() == 9994 && whole.GetShapeType() == 5) {
+        if (single.GetNumShapes() != whole.GetNumShapes())
+            return "ReadPolygon and ReadPolygons read different numbers of shapes";
+        single.WriteShapes(const_cast<char*>(again.Path().c_str()));
+        if (again.Contents() != written)
+            return "ReadPolygon and ReadPolygons read different shapes";
+    }
+
+    if (WritesBackAsRead(whole)) {
+        zrArcViewShapeReader reread;
+        reread.ReadShapes(const_cast<char*>(output.Path().c_str()));
+        if (reread.GetNumShapes() != whole.GetNumShapes())
+            return "a written file reads back with a different number of shapes";
+        reread.WriteShapes(const_cast<char*>(again.Path().c_str()));
+        if (again.Contents() != written) return "a written file does not write back the same";
+    }
+    return {};
+}
+
+}  // namespace zrfuzz
