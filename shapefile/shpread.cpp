@@ -98,6 +98,74 @@ bool Holds(std::istream& in, std::uint64_t n) {
     return end >= here && static_cast<std::uint64_t>(end - here) >= n;
 }
 
+// The bytes of a stream taken in large blocks, for the record loops that read
+// to the end of the stream: one stream call per block instead of several per
+// record, which is most of the cost of a file of many small records.
+class BlockReader {
+  public:
+    explicit BlockReader(std::istream& in) : in_(in), buffer_(new char[kBlock]) {}
+
+    bool Read(void* dst, std::uint64_t n) {
+        char* out = static_cast<char*>(dst);
+        while (n > 0) {
+            if (pos_ == end_) {
+                // A large piece goes straight into its destination.
+                if (n >= kBlock) return ReadExact(in_, out, n);
+                if (!Fill()) return false;
+            }
+            std::uint64_t k = n < end_ - pos_ ? n : end_ - pos_;
+            std::memcpy(out, buffer_.get() + pos_, static_cast<size_t>(k));
+            pos_ += k;
+            out += k;
+            n -= k;
+        }
+        return true;
+    }
+
+    bool SkipBytes(std::uint64_t n) {
+        std::uint64_t k = n < end_ - pos_ ? n : end_ - pos_;
+        pos_ += k;
+        return k == n || Skip(in_, n - k);
+    }
+
+    bool HoldsBytes(std::uint64_t n) {
+        std::uint64_t held = end_ - pos_;
+        if (held >= n) return true;
+        // A block cut short by the end of the stream holds all there is.
+        if (in_.eof()) return false;
+        return Holds(in_, n - held);
+    }
+
+    // Puts the stream back at the first byte not yet taken, where reading
+    // piece by piece would have left it.
+    void GiveBack() {
+        if (pos_ == end_) return;
+        in_.clear();
+        in_.seekg(-static_cast<std::streamoff>(end_ - pos_), std::ios::cur);
+        pos_ = end_ = 0;
+    }
+
+  private:
+    static constexpr std::uint64_t kBlock = 1 << 20;
+
+    bool Fill() {
+        if (in_.eof()) return false;
+        in_.read(buffer_.get(), static_cast<std::streamsize>(kBlock));
+        pos_ = 0;
+        end_ = static_cast<std::uint64_t>(in_.gcount());
+        return end_ > 0;
+    }
+
+    std::istream& in_;
+    std::unique_ptr<char[]> buffer_;
+    std::uint64_t pos_ = 0;
+    std::uint64_t end_ = 0;
+};
+
+bool ReadExact(BlockReader& in, void* dst, std::uint64_t n) { return in.Read(dst, n); }
+bool Skip(BlockReader& in, std::uint64_t n) { return in.SkipBytes(n); }
+bool Holds(BlockReader& in, std::uint64_t n) { return in.HoldsBytes(n); }
+
 // Points arrive as little-endian doubles, x then y, which is their memory
 // layout on a little-endian host.
 static_assert(sizeof(zrArcViewPoint) == 16, "a point is two doubles back to back");
@@ -116,7 +184,8 @@ void FixPointOrder(zrArcViewPoint* pts, long n) {
 
 // Reads an arc or polygon record's content once its content length and shape
 // type are known, and fills `shape` only when the whole record was sound.
-bool ReadArcContent(std::istream& in, long contentLength, long type, zrArcViewArcShape& shape,
+template <class Source>
+bool ReadArcContent(Source& in, long contentLength, long type, zrArcViewArcShape& shape,
                     std::vector<std::int32_t>& starts) {
     if (type == 0) {
         // A null record carries its type alone; further content, if any, is
@@ -363,34 +432,58 @@ void zrArcViewShapeReader::ReadHeaderAfterCode(ifstream& istr) {
     BoundingBox = LoadBox(h + 32);
 }
 
-template <class ShapeClass>
-void zrArcViewShapeReader::ReadRecords(ifstream& istr, bool justOne) {
+namespace {
+
+// Reads records into `reader` until the source ends (or one record, when
+// `justOne`); false when a damaged record stopped the reading.
+template <class ShapeClass, class Source>
+bool ReadRecordLoop(zrArcViewShapeReader& reader, Source& in, bool justOne) {
     std::vector<std::int32_t> starts;
     do {
         // Record number, content length and shape type in one go; the record
         // number is not kept.
         unsigned char head[12];
-        if (!ReadExact(istr, head, sizeof head)) return;
+        if (!ReadExact(in, head, sizeof head)) return true;
         ShapeClass* shape = nullptr;
         try {
             shape = new ShapeClass;
-            if (!ReadArcContent(istr, LoadBE32(head + 4), LoadLE32(head + 8), *shape, starts)) {
+            if (!ReadArcContent(in, LoadBE32(head + 4), LoadLE32(head + 8), *shape, starts)) {
                 delete shape;
-                istr.setstate(std::ios::failbit);
-                return;
+                return false;
             }
-            long before = NumShapes;
-            AddShape(shape);
-            if (NumShapes == before) {
-                istr.setstate(std::ios::failbit);
-                return;
-            }
+            long before = reader.GetNumShapes();
+            reader.AddShape(shape);
+            if (reader.GetNumShapes() == before) return false;
         } catch (const std::bad_alloc&) {
             delete shape;
-            istr.setstate(std::ios::failbit);
-            return;
+            return false;
         }
     } while (!justOne);
+    return true;
+}
+
+}  // namespace
+
+template <class ShapeClass>
+void zrArcViewShapeReader::ReadRecords(ifstream& istr, bool justOne) {
+    bool sound;
+    if (justOne) {
+        // One record only: nothing may be taken from the stream beyond it.
+        sound = ReadRecordLoop<ShapeClass>(*this, istr, true);
+    } else {
+        std::unique_ptr<BlockReader> in;
+        try {
+            in = std::make_unique<BlockReader>(istr);
+        } catch (const std::bad_alloc&) {
+        }
+        if (in) {
+            sound = ReadRecordLoop<ShapeClass>(*this, *in, false);
+            if (!sound) in->GiveBack();
+        } else {
+            sound = ReadRecordLoop<ShapeClass>(*this, istr, false);
+        }
+    }
+    if (!sound) istr.setstate(std::ios::failbit);
 }
 
 void zrArcViewShapeReader::ReadArcs(ifstream& istr) { ReadRecords<zrArcViewArcShape>(istr, false); }

@@ -179,6 +179,73 @@ TEST(ShapeReader, ReadPolygon_RecordByRecordMatchesWholeLoop) {
     ExpectSameShapes(whole, single);
 }
 
+// A file of several MiB, whose records straddle the reader's blocks and one
+// of which is larger than a block, read by the whole-file loop and record by
+// record; `damage` marks how far the file is spoilt.
+struct LargeFileCase {
+    const char* name;
+    int damage;  // 0 sound, 1 cut inside a record, 2 a negative part count
+};
+
+void PrintTo(const LargeFileCase& c, std::ostream* os) { *os << c.name; }
+
+class LargeFile : public ::testing::TestWithParam<LargeFileCase> {};
+
+TEST_P(LargeFile, ReadPolygons_MatchesRecordByRecordAndStopsAlike) {
+    Bytes b = shptest::Header(5, {0, 0, 100, 100});
+    size_t damageAt = 0;
+    for (int r = 0; r < 3000; ++r) {
+        shptest::Record rec;
+        int points = r == 1500 ? 70000 : 3 + (r * 37) % 200;
+        rec.starts = {0, points / 2};
+        for (int k = 0; k < points; ++k) {
+            rec.xy.push_back(r + k * 0.001);
+            rec.xy.push_back(r - k * 0.002);
+        }
+        if (r == 2200) {
+            damageAt = b.size();
+            if (GetParam().damage == 2) rec.numParts = 0xFFFFFFF0;  // -16 in 4 bytes
+        }
+        shptest::AppendRecord(b, r + 1, rec);
+    }
+    if (GetParam().damage == 1) b.resize(damageAt + 8 + 44 + 8 + 8);
+    shptest::Finish(b);
+    zrtest::TempDir dir;
+    std::string path = dir.File("large.shp");
+    zrtest::WriteFileBytes(path, b);
+
+    zrArcViewShapeReader whole, single;
+    std::ifstream wholeIn(path, std::ios::binary);
+    whole.PrepareToReadShapes(wholeIn);
+    whole.ReadPolygons(wholeIn);
+    std::ifstream singleIn(path, std::ios::binary);
+    single.PrepareToReadShapes(singleIn);
+    long before = -1;
+    while (single.GetNumShapes() != before) {
+        before = single.GetNumShapes();
+        single.ReadPolygon(singleIn);
+    }
+    EXPECT_EQ(whole.GetNumShapes(), GetParam().damage ? 2200 : 3000);
+    ExpectSameShapes(whole, single);
+    EXPECT_EQ(wholeIn.fail(), singleIn.fail());
+    wholeIn.clear();
+    singleIn.clear();
+    EXPECT_EQ(wholeIn.tellg(), singleIn.tellg());
+
+    zrArcViewShapeReader byName;
+    ReadFile(byName, path);
+    ExpectSameShapes(whole, byName);
+}
+
+const LargeFileCase kLargeFileCases[] = {
+    {"Sound", 0},
+    {"CutInsideRecord", 1},
+    {"NegativePartCount", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(ShapeReader, LargeFile, ::testing::ValuesIn(kLargeFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ShapeReader, PartLengths_FollowPartStarts) {
     Bytes b = shptest::Header(3, {0, 0, 11, 11});
     shptest::Record r;
