@@ -226,6 +226,36 @@ std::string TypeKey(const TypeRec& r) {
     return std::string(buf) + r.Text;
 }
 
+bool SameType(const TypeRec& r, const ss_celltype& t) {
+    const ss_celltype& a = r.Rec;
+    auto sameDate = [](const SS_DATE& x, const SS_DATE& y) {
+        return x.nDay == y.nDay && x.nMonth == y.nMonth && x.nYear == y.nYear;
+    };
+    auto sameTime = [](const SS_TIME& x, const SS_TIME& y) {
+        return x.nHour == y.nHour && x.nMinute == y.nMinute && x.nSecond == y.nSecond;
+    };
+    const superbtncolor &c = a.ButtonColor, &d = t.ButtonColor;
+    return a.Type == t.Type && a.Style == t.Style && a.MaxLength == t.MaxLength &&
+           a.CharSet == t.CharSet && a.CharCase == t.CharCase && a.IntMin == t.IntMin &&
+           a.IntMax == t.IntMax && a.Left == t.Left && a.Right == t.Right &&
+           std::memcmp(&a.FloatMin, &t.FloatMin, sizeof(double)) == 0 &&
+           std::memcmp(&a.FloatMax, &t.FloatMax, sizeof(double)) == 0 &&
+           a.DateFormat.bCentury == t.DateFormat.bCentury &&
+           a.DateFormat.cSeparator == t.DateFormat.cSeparator &&
+           a.DateFormat.nFormat == t.DateFormat.nFormat &&
+           a.DateFormat.bSpin == t.DateFormat.bSpin && a.HasDateMin == t.HasDateMin &&
+           a.HasDateMax == t.HasDateMax && sameDate(a.DateMin, t.DateMin) &&
+           sameDate(a.DateMax, t.DateMax) && a.TimeFormat.b24Hour == t.TimeFormat.b24Hour &&
+           a.TimeFormat.bSeconds == t.TimeFormat.bSeconds &&
+           a.TimeFormat.cSeparator == t.TimeFormat.cSeparator &&
+           a.TimeFormat.bSpin == t.TimeFormat.bSpin && a.HasTimeMin == t.HasTimeMin &&
+           a.HasTimeMax == t.HasTimeMax && sameTime(a.TimeMin, t.TimeMin) &&
+           sameTime(a.TimeMax, t.TimeMax) && a.ButtonType == t.ButtonType &&
+           a.ShadowSize == t.ShadowSize && c.Color == d.Color && c.ColorBorder == d.ColorBorder &&
+           c.ColorShadow == d.ColorShadow && c.ColorHighlight == d.ColorHighlight &&
+           c.ColorText == d.ColorText && r.Text == (t.Text ? t.Text : "");
+}
+
 ss_celltype DefaultType() {
     ss_celltype t{};
     t.Type = SS_TYPE_EDIT;
@@ -424,18 +454,20 @@ void Changed(Grid& g) {
 }
 
 int InternType(Grid& g, const ss_celltype& rec) {
+    if (g.LastType >= 0 && SameType(g.Types[static_cast<size_t>(g.LastType)], rec))
+        return g.LastType;
     TypeRec r;
     r.Rec = rec;
     if (rec.Text) r.Text = rec.Text;
     r.Rec.Text = nullptr;
     std::string key = TypeKey(r);
     auto it = g.TypeIndex.find(key);
-    if (it != g.TypeIndex.end()) return it->second;
+    if (it != g.TypeIndex.end()) return g.LastType = it->second;
     if (r.Rec.Type == SS_TYPE_COMBOBOX) r.Items = SplitItems(r.Text);
     g.Types.push_back(std::move(r));
     int index = static_cast<int>(g.Types.size() - 1);
     g.TypeIndex.emplace(std::move(key), index);
-    return index;
+    return g.LastType = index;
 }
 
 std::string Shown(const Grid& g, const Cell& c) {

@@ -54,6 +54,7 @@ struct Grid {
     Cell EditSnapshot;
     std::vector<TypeRec> Types;
     std::unordered_map<std::string, int> TypeIndex;
+    int LastType = -1;  // the type interned last, checked first
 
     bool InGrid(long col, long row) const {
         return col >= 1 && col <= Cols && row >= 1 && row <= Rows;
