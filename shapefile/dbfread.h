@@ -1,0 +1,35 @@
+#pragma once
+// The dBASE attribute table of a shapefile, read through the database engine
+// after the user has matched the table's fields to the model's coefficients in
+// the field matching dialog.
+#include "ZRARRAYS.h"
+#include "zravshp_export.h"
+
+// Everything happens in the constructor: it opens the table, runs the dialog
+// and reads the text of every record of every assigned field. Afterwards the
+// object only holds the results.
+//
+// fieldSelector lists the choices offered for every field: entry 0 stores
+// nothing, entries 1 to n - 1 are the coefficients. Data, when not null, holds
+// n - 1 entries; entry k belongs to choice k + 1. Each entry's Pointers is a
+// table of NumRecords texts (null where nothing was read) while its Number
+// stays 0. Each text has the field's width plus a terminating NUL.
+class ZRAVSHP_EXPORT zrArcViewDBFReader {
+  public:
+    zrArcViewDBFReader(char* filename, CharStarArray fieldSelector);
+    ~zrArcViewDBFReader();
+    // The reader owns Data and its texts; a copy would release them twice.
+    zrArcViewDBFReader(const zrArcViewDBFReader&) = delete;
+    zrArcViewDBFReader& operator=(const zrArcViewDBFReader&) = delete;
+
+    unsigned long GetNumRecords() const { return NumRecords; }
+    CharStarArray* GetData() const { return Data; }
+
+    unsigned long NumRecords;
+    CharStarArray* Data;
+
+  private:
+    // Entries of Data (n - 1), kept for the destructor since each entry's
+    // Number is 0.
+    int NumDataEntries_;
+};
