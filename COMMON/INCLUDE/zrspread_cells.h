@@ -1,12 +1,22 @@
 #pragma once
-// Kinds of data a cell of the mixed-cell grid can hold.
+// Kinds of data a cell of the mixed-cell grid can hold. Each object carries
+// the cell's value, knows which kinds it counts as, duplicates itself and
+// moves itself between its buffer cell (Row, Column, from 0) and grid cell
+// (Column + 1, Row + 1) of the mixed-cell grid passed in. The same objects
+// serve as a row's or column's default kind.
+#include <gridkit/gridkit.h>
+#include <owl/transfer.h>
+
 #include <typeinfo>
 
+#include "zrdate.h"
 #include "zrutils_export.h"
 
-// Base of the cell kinds. A plain object counts only as its own class and
-// copies into another plain object. Objects are made on the heap, have one
-// owner and are destroyed through this base.
+class zrSuperSpread;
+
+// Base of the cell kinds. A plain object counts only as its own class,
+// copies into another plain object and transfers nothing. Objects are made
+// on the heap, have one owner and are destroyed through this base.
 class ZRUTILS_EXPORT zrSpreadCellData {
   public:
     zrSpreadCellData() = default;
@@ -18,4 +28,118 @@ class ZRUTILS_EXPORT zrSpreadCellData {
     virtual bool IsOfType(const std::type_info& AType);
     // A new object of the same kind holding the same value.
     virtual zrSpreadCellData* Copy();
+    // tdSetData sets the grid cell up for the kind and writes the value;
+    // tdGetData reads the value back; any other direction does nothing.
+    virtual void Transfer(zrSuperSpread* TheSpread, int Row, int Column,
+                          TTransferDirection direction);
+};
+
+// An integer; -999 or less stands for no value.
+class ZRUTILS_EXPORT zrIntCellData : public zrSpreadCellData {
+  public:
+    explicit zrIntCellData(int TheValue) : Value(TheValue) {}
+    zrIntCellData(const zrIntCellData&) = default;
+    zrIntCellData& operator=(const zrIntCellData&) = default;
+
+    bool IsOfType(const std::type_info& AType) override;
+    zrSpreadCellData* Copy() override;
+    void Transfer(zrSuperSpread* TheSpread, int Row, int Column,
+                  TTransferDirection direction) override;
+
+    int Value;
+};
+
+// A check box whose state is Value.
+class ZRUTILS_EXPORT zrCheckBoxCellData : public zrIntCellData {
+  public:
+    explicit zrCheckBoxCellData(int TheValue) : zrIntCellData(TheValue) {}
+    zrCheckBoxCellData(const zrCheckBoxCellData&) = default;
+    zrCheckBoxCellData& operator=(const zrCheckBoxCellData&) = default;
+
+    bool IsOfType(const std::type_info& AType) override;
+    zrSpreadCellData* Copy() override;
+    void Transfer(zrSuperSpread* TheSpread, int Row, int Column,
+                  TTransferDirection direction) override;
+};
+
+// A real; -999.0 stands for no value.
+class ZRUTILS_EXPORT zrDoubleCellData : public zrSpreadCellData {
+  public:
+    explicit zrDoubleCellData(double TheValue) : Value(TheValue) {}
+    zrDoubleCellData(const zrDoubleCellData&) = default;
+    zrDoubleCellData& operator=(const zrDoubleCellData&) = default;
+
+    bool IsOfType(const std::type_info& AType) override;
+    zrSpreadCellData* Copy() override;
+    void Transfer(zrSuperSpread* TheSpread, int Row, int Column,
+                  TTransferDirection direction) override;
+
+    double Value;
+};
+
+// A date, shown as month/day/year.
+class ZRUTILS_EXPORT zrDateCellData : public zrSpreadCellData {
+  public:
+    explicit zrDateCellData(zrDate TheDate) : Date(TheDate) {}
+    zrDateCellData(const zrDateCellData&) = default;
+    zrDateCellData& operator=(const zrDateCellData&) = default;
+
+    bool IsOfType(const std::type_info& AType) override;
+    zrSpreadCellData* Copy() override;
+    void Transfer(zrSuperSpread* TheSpread, int Row, int Column,
+                  TTransferDirection direction) override;
+
+    zrDate Date;
+};
+
+// A text, owned; null for none.
+class ZRUTILS_EXPORT zrTextCellData : public zrSpreadCellData {
+  public:
+    zrTextCellData() : Text(nullptr) {}
+    explicit zrTextCellData(const char* TheText);
+    zrTextCellData(const zrTextCellData& other);
+    zrTextCellData& operator=(const zrTextCellData& other);
+    ~zrTextCellData() override;
+
+    bool IsOfType(const std::type_info& AType) override;
+    zrSpreadCellData* Copy() override;
+    void Transfer(zrSuperSpread* TheSpread, int Row, int Column,
+                  TTransferDirection direction) override;
+    // Stores a copy; null or an empty text leaves Text null.
+    void SetText(const char* TheText);
+
+    char* Text;
+};
+
+// A push button with Text as its caption.
+class ZRUTILS_EXPORT zrButtonCellData : public zrTextCellData {
+  public:
+    explicit zrButtonCellData(const char* Caption);
+    zrButtonCellData(const zrButtonCellData&) = default;
+    zrButtonCellData& operator=(const zrButtonCellData&) = default;
+
+    bool IsOfType(const std::type_info& AType) override;
+    // The copy keeps the caption and has the constructor's style and colours.
+    zrSpreadCellData* Copy() override;
+    void Transfer(zrSuperSpread* TheSpread, int Row, int Column,
+                  TTransferDirection direction) override;
+
+    int Style;
+    short Type;
+    short ShadowSize;
+    superbtncolor Color;
+};
+
+// A drop-down list whose Text is a list-cell text: the selection character
+// (48 plus the selected index, '/' for none), then the items separated by tabs.
+class ZRUTILS_EXPORT zrComboCellData : public zrTextCellData {
+  public:
+    explicit zrComboCellData(const char* ListText) : zrTextCellData(ListText) {}
+    zrComboCellData(const zrComboCellData&) = default;
+    zrComboCellData& operator=(const zrComboCellData&) = default;
+
+    bool IsOfType(const std::type_info& AType) override;
+    zrSpreadCellData* Copy() override;
+    void Transfer(zrSuperSpread* TheSpread, int Row, int Column,
+                  TTransferDirection direction) override;
 };

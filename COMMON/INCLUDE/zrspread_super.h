@@ -1,2 +1,77 @@
 #pragma once
-// Filled in by the grid work; kept so that ZRSPREAD.h always compiles.
+// The mixed-cell grid and its buffer: every cell holds an object of one of
+// the cell kinds (or none), set and read with typed setters and getters;
+// a row's or column's default kind seeds its cells at each reallocation, a
+// column's winning over a row's.
+#include "ZRARRAYS.h"
+#include "zrspread_base.h"
+#include "zrspread_buffers.h"
+#include "zrspread_cells.h"
+#include "zrutils_export.h"
+
+class ZRUTILS_EXPORT zrSuperSpreadTransferBuffer : public zrSpreadTransferBuffer {
+  public:
+    zrSuperSpreadTransferBuffer();
+    // A copy as CopyFrom makes it: the same shape, records and cell objects.
+    zrSuperSpreadTransferBuffer(const zrSuperSpreadTransferBuffer& tb);
+    ~zrSuperSpreadTransferBuffer() override;
+    zrSuperSpreadTransferBuffer& operator=(const zrSuperSpreadTransferBuffer& tb);
+
+    void DeallocateArrays() override;
+    void AllocateArrays(long nRows, long nColumns) override;
+    void CopyFrom(const zrSpreadTransferBuffer& tb) override;
+
+    // Takes ownership of CellData. A negative Row makes it the default kind
+    // of column Column, else a negative Column that of row Row; an object for
+    // a cell or record outside the shape is destroyed.
+    void SetCell(int Row, int Column, zrSpreadCellData* CellData);
+    void SetInt(int Row, int Column, int Value);
+    void SetCheckBox(int Row, int Column, int Value);
+    void SetDouble(int Row, int Column, double Value);
+    void SetDate(int Row, int Column, zrDate Date);
+    void SetText(int Row, int Column, const char* Text);
+    void SetButton(int Row, int Column, const char* Text);
+    // Text is already a list-cell text.
+    void SetCombo(int Row, int Column, const char* Text);
+    // Builds a list-cell text from the list and the selected item (the last
+    // entry equal to Select); a null entry counts as an empty item.
+    void SetCombo(int Row, int Column, CharStarArray Text, const char* Select);
+
+    // The cell's object, still owned by the buffer, or null.
+    zrSpreadCellData* GetCellData(int Row, int Column);
+    int GetInt(int Row, int Column);
+    double GetDouble(int Row, int Column);
+    zrDate GetDate(int Row, int Column);
+    char* GetText(long Row, long Column);
+    void GetText(long Row, long Column, char* Text, int MaxLength);
+    // The selected item of a list cell; empty when nothing is selected.
+    void GetCombo(long Row, long Column, char* Text, int MaxLength);
+
+    zrSpreadCellData** Data;
+
+  private:
+    long DataCount;
+};
+
+class ZRUTILS_EXPORT zrSuperSpread : public zrSpread {
+  public:
+    zrSuperSpread(TWindow* parent, int id, TModule* module = nullptr);
+    ~zrSuperSpread() override;
+
+    void* GetTransferPointer(void* DataPtr) override;
+    unsigned int Transfer(void* DataPtr, TTransferDirection TransferFlag) override;
+    virtual long EndEdit(unsigned int wParam, long lParam);
+
+    // Formats a real-number cell from its value; a value from -999.1 to
+    // -989.9 clears the cell and gives false.
+    bool SetFloat(long Col, long Row, double Value);
+    long StartEdit(unsigned int wParam, long lParam);
+
+  protected:
+    char OriginalValue[32];
+    // When true, a real-number cell the user leaves empty becomes 0.
+    bool CellValueRequired;
+    bool EditingFloat;
+
+    DECLARE_RESPONSE_TABLE(zrSuperSpread);
+};
