@@ -103,7 +103,8 @@ bool Holds(std::istream& in, std::uint64_t n) {
 // record, which is most of the cost of a file of many small records.
 class BlockReader {
   public:
-    explicit BlockReader(std::istream& in) : in_(in), buffer_(new char[kBlock]) {}
+    explicit BlockReader(std::istream& in)
+        : in_(in), storage_(new char[kBlock + kAlign]), buffer_(Aligned(storage_.get())) {}
 
     bool Read(void* dst, std::uint64_t n) {
         char* out = static_cast<char*>(dst);
@@ -114,7 +115,7 @@ class BlockReader {
                 if (!Fill()) return false;
             }
             std::uint64_t k = n < end_ - pos_ ? n : end_ - pos_;
-            std::memcpy(out, buffer_.get() + pos_, static_cast<size_t>(k));
+            std::memcpy(out, buffer_ + pos_, static_cast<size_t>(k));
             pos_ += k;
             out += k;
             n -= k;
@@ -147,17 +148,26 @@ class BlockReader {
 
   private:
     static constexpr std::uint64_t kBlock = 1 << 20;
+    // The system copies a file's bytes several times faster into a
+    // cache-line aligned buffer than into one at malloc's 16-byte offset.
+    static constexpr std::uintptr_t kAlign = 64;
+
+    static char* Aligned(char* p) {
+        auto at = reinterpret_cast<std::uintptr_t>(p);
+        return p + ((kAlign - at % kAlign) % kAlign);
+    }
 
     bool Fill() {
         if (in_.eof()) return false;
-        in_.read(buffer_.get(), static_cast<std::streamsize>(kBlock));
+        in_.read(buffer_, static_cast<std::streamsize>(kBlock));
         pos_ = 0;
         end_ = static_cast<std::uint64_t>(in_.gcount());
         return end_ > 0;
     }
 
     std::istream& in_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> storage_;
+    char* buffer_;
     std::uint64_t pos_ = 0;
     std::uint64_t end_ = 0;
 };
