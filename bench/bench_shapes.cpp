@@ -72,10 +72,10 @@ void ReadChunked(benchmark::State& state, std::string shp) {
     SetThroughput(state, shp, records);
 }
 
-void ReadFreshBuffer(benchmark::State& state, std::string shp) {
+void ReadFreshBuffer(benchmark::State& state, std::string shp, bool aligned) {
     std::int64_t records = 0;
     for (auto _ : state) {
-        records = zrbench::FreshBufferRead(shp);
+        records = zrbench::FreshBufferRead(shp, aligned);
         benchmark::DoNotOptimize(records);
     }
     SetThroughput(state, shp, records);
@@ -188,9 +188,9 @@ void ProjectPlainLoop(benchmark::State& state, std::string shp) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(original.size()));
 }
 
-template <class Fn>
-void Register(const std::string& name, Fn fn, const std::string& shp) {
-    benchmark::RegisterBenchmark(name.c_str(), fn, shp)
+template <class Fn, class... Args>
+void Register(const std::string& name, Fn fn, const Args&... args) {
+    benchmark::RegisterBenchmark(name.c_str(), fn, args...)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
         std::string shp = DataFile(std::string(f) + ".shp");
         std::string tag = std::string("read/") + f;
         Register(tag + "/limit_chunked", ReadChunked, shp);
-        Register(tag + "/limit_fresh_buffer", ReadFreshBuffer, shp);
+        Register(tag + "/limit_fresh_buffer", ReadFreshBuffer, shp, false);
+        Register(tag + "/limit_fresh_aligned", ReadFreshBuffer, shp, true);
         Register(tag + "/shapelib_fast", ReadShapelibFast, shp);
         Register(tag + "/ours", ReadOurs, shp);
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace zrbench {
@@ -80,10 +81,22 @@ class RecordWalker {
     std::int64_t words_ = 0;
 };
 
-// The file in 1 MiB pieces through one reused buffer; the number of records.
+// The system copies a file's bytes several times faster into a cache-line
+// aligned buffer than into one at malloc's usual 16-byte offset.
+struct AlignedDelete {
+    void operator()(unsigned char* p) const { ::operator delete[](p, std::align_val_t(64)); }
+};
+using AlignedBuffer = std::unique_ptr<unsigned char[], AlignedDelete>;
+inline AlignedBuffer NewAligned(std::int64_t size) {
+    return AlignedBuffer(static_cast<unsigned char*>(
+        ::operator new[](static_cast<size_t>(size), std::align_val_t(64))));
+}
+
+// The file in 1 MiB pieces through one reused, aligned buffer; the number of
+// records.
 inline std::int64_t ChunkedRead(const std::string& path) {
     constexpr std::int64_t kChunk = 1 << 20;
-    static std::unique_ptr<unsigned char[]> buffer(new unsigned char[kChunk]);
+    static AlignedBuffer buffer = NewAligned(kChunk);
     int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) return -1;
     RecordWalker walker;
@@ -96,8 +109,19 @@ inline std::int64_t ChunkedRead(const std::string& path) {
     return walker.Records();
 }
 
-// The whole file into one freshly allocated buffer, released afterwards.
-inline std::int64_t FreshBufferRead(const std::string& path) {
+inline std::int64_t ReadWhole(int fd, unsigned char* buffer, std::int64_t size) {
+    std::int64_t have = 0;
+    while (have < size) {
+        ssize_t got = ::read(fd, buffer + have, size - have);
+        if (got <= 0) break;
+        have += got;
+    }
+    return have;
+}
+
+// The whole file into one freshly allocated buffer, released afterwards:
+// new[] as a reader would allocate it, or aligned.
+inline std::int64_t FreshBufferRead(const std::string& path, bool aligned) {
     int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) return -1;
     struct stat st;
@@ -106,16 +130,15 @@ inline std::int64_t FreshBufferRead(const std::string& path) {
         return -1;
     }
     std::int64_t size = st.st_size;
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
-    std::int64_t have = 0;
-    while (have < size) {
-        ssize_t got = ::read(fd, buffer.get() + have, size - have);
-        if (got <= 0) break;
-        have += got;
+    RecordWalker walker;
+    if (aligned) {
+        AlignedBuffer buffer = NewAligned(size);
+        walker.Feed(buffer.get(), ReadWhole(fd, buffer.get(), size));
+    } else {
+        std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+        walker.Feed(buffer.get(), ReadWhole(fd, buffer.get(), size));
     }
     ::close(fd);
-    RecordWalker walker;
-    walker.Feed(buffer.get(), have);
     return walker.Records();
 }
 

@@ -18,6 +18,8 @@ for name in sorted(os.listdir(results)):
             if b.get("aggregate_name") != "median":
                 continue
             key = b["run_name"].split("/process_time")[0].split("/real_time")[0]
+            if name == "hugepages.json":
+                key = "hugepages:" + key
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
             medians[key] = b["real_time"] * scale
 
@@ -73,15 +75,24 @@ ratio("ReadShapes polygons vs shapelib fast", "read/polygons/ours",
       "read/polygons/shapelib_fast", "ours/peer <= 1", 1.0)
 ratio("ReadShapes polygons vs fresh-buffer read", "read/polygons/ours",
       "read/polygons/limit_fresh_buffer", "ours/limit <= 1.3", 1.3)
+info("ReadShapes polygons vs fresh aligned buffer read", "read/polygons/ours",
+     "read/polygons/limit_fresh_aligned")
 info("ReadShapes polygons vs 1 MiB chunked read", "read/polygons/ours",
      "read/polygons/limit_chunked")
 ratio("ReadShapes arcs vs shapelib fast", "read/arcs/ours", "read/arcs/shapelib_fast",
       "peer/ours >= 2.5", 2.5, higher_is_better=True)
 ratio("ReadShapes arcs vs fresh-buffer read", "read/arcs/ours", "read/arcs/limit_fresh_buffer",
       "ours/limit <= 2", 2.0)
+info("ReadShapes arcs vs fresh aligned buffer read", "read/arcs/ours",
+     "read/arcs/limit_fresh_aligned")
 info("ReadShapes arcs vs 1 MiB chunked read", "read/arcs/ours", "read/arcs/limit_chunked")
 ratio("ReadShapes arcs 1,000,000 vs 500,000", "read/arcs/ours", "read/arcs_half/ours",
       "big/half <= 2.2", 2.2)
+for file in ("polygons", "arcs"):
+    info(f"Huge pages: ReadShapes {file} vs shapelib fast", f"hugepages:read/{file}/ours",
+         f"hugepages:read/{file}/shapelib_fast")
+    info(f"Huge pages: ReadShapes {file} vs fresh-buffer read", f"hugepages:read/{file}/ours",
+         f"hugepages:read/{file}/limit_fresh_buffer")
 ratio("Process: our reader vs pyshp, polygons", "process/polygons/ours",
       "process/polygons/pyshp", "peer/ours >= 1", 1.0, higher_is_better=True)
 ratio("Process: our reader vs pyshp, arcs", "process/arcs/ours", "process/arcs/pyshp",

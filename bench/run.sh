@@ -31,7 +31,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_BENCH=ON \
     -DZR_BUILD_TESTS=OFF -DZR_BUILD_TOOLS=OFF >"$build.configure.log" 2>&1 ||
     { cat "$build.configure.log" >&2; exit 1; }
-cmake --build "$build" -j"$(nproc)" >"$build.build.log" 2>&1 ||
+cmake --build "$build" -j"$(nproc)" --target zrbench_all >"$build.build.log" 2>&1 ||
     { tail -50 "$build.build.log" >&2; exit 1; }
 
 mkdir -p "$data" "$out" "$results"
@@ -52,7 +52,15 @@ for prog in bench_shapes bench_dbf bench_arrays bench_grids; do
     "$build/bench/$prog" "${common[@]}" --benchmark_out="$results/$prog.json" >"$results/$prog.txt"
 done
 
-# Whole processes: our reader against pyshp, and the peak memory of ours.
+# The reads once more with glibc's heap on transparent huge pages, a setting
+# of the application's process rather than of the library.
+echo "running bench_shapes reads on huge pages" >&2
+GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$build/bench/bench_shapes" "${common[@]}" \
+    --benchmark_filter='^read/' --benchmark_out="$results/hugepages.json" \
+    >"$results/hugepages.txt"
+
+# Whole processes: our reader against pyshp (Debian's, so the system Python),
+# and the peak memory of ours.
 pyshp='import shapefile, sys
 r = shapefile.Reader(sys.argv[1])
 print(len(r.shapes()))'
@@ -63,7 +71,7 @@ for file in polygons arcs; do
         /usr/bin/time -f "$file ours %e %M" -a -o "$results/process.txt" \
             "$build/bench/zrbench_read" "$shp" >/dev/null
         /usr/bin/time -f "$file pyshp %e %M" -a -o "$results/process.txt" \
-            python3 -c "$pyshp" "$shp" >/dev/null
+            /usr/bin/python3 -I -c "$pyshp" "$shp" >/dev/null
     done
     echo "$file size $(stat -c %s "$shp")" >>"$results/process.txt"
 done
