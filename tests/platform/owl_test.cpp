@@ -121,6 +121,17 @@ TEST_F(OwlTest, Execute_okTransfersBackAndCancelDoesNot) {
     EXPECT_EQ(nullptr, dlg.GetHandle());
 }
 
+TEST_F(OwlTest, Dialog_withoutModuleReportsTheTemplatesModuleFromConstruction) {
+    TDialog dlg(nullptr, "testDIALOG");
+    EXPECT_EQ(&Module, dlg.GetModule());
+    TDialog later(nullptr, "LateDialog");
+    EXPECT_EQ(nullptr, later.GetModule());
+    TModule lateModule("Late");
+    lateModule.AddDialog("LateDialog", TDialogTemplate{});
+    ASSERT_TRUE(later.Create());
+    EXPECT_EQ(&lateModule, later.GetModule());
+}
+
 TEST_F(OwlTest, Execute_withoutScriptOrOnCloseEndsAsCancel) {
     TDialog dlg(nullptr, "TestDialog");
     EXPECT_EQ(IDCANCEL, dlg.Execute());

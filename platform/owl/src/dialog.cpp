@@ -24,7 +24,11 @@ DEFINE_RESPONSE_TABLE1(TDialog, TWindow)
 END_RESPONSE_TABLE;
 
 TDialog::TDialog(TWindow* parent, TResId resId, TModule* module)
-    : TWindow(parent, nullptr, module), ResId_(resId) {}
+    : TWindow(parent, nullptr, module), ResId_(resId) {
+    // A dialog without a module belongs to the module holding its template,
+    // known from construction on when that module has registered it already.
+    if (!Module) Module = TModule::FindDialogModule(ResId_);
+}
 
 TDialog::~TDialog() = default;
 

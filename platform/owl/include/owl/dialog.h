@@ -3,7 +3,9 @@
 //
 // A dialog is built from a dialog template found by its resource id: in its
 // module when it has one, else in the registered modules (see module.h); the
-// module where the template was found becomes the dialog's module. The
+// module where the template was found becomes the dialog's module, from
+// construction on when the template is registered by then, else when the
+// window is created. The
 // template gives the dialog's client area and every control in dialog units
 // (2 px each, see win32.h). Control objects constructed for a template id
 // attach to that control when the dialog window is created; template
