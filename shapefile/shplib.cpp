@@ -1,5 +1,6 @@
 // Library entry of zravshp: the module object "ShpReadDLL", through which the
 // library's dialog template and strings are found, lives from load to unload.
+#include "fielddesc.h"
 #include "shpread.h"
 
 TModule* ShpReadModule = nullptr;
@@ -12,7 +13,9 @@ __attribute__((constructor)) void ShpReadAttach() {
         ShpReadModule->Error(ShpReadModule->Status);
         delete ShpReadModule;
         ShpReadModule = nullptr;
+        return;
     }
+    RegisterFieldDescResources(*ShpReadModule);
 }
 
 __attribute__((destructor)) void ShpReadDetach() {

@@ -1,0 +1,170 @@
+#include "dbfread.h"
+
+#include <bde/idapi.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "fielddesc.h"
+#include "graphobj.h"
+
+namespace {
+
+constexpr int kSelectedLength = 255;
+
+// A module string as a text owned by the caller; null without a module.
+std::unique_ptr<char[]> LoadTitle(const TModule* module, int id) {
+    return std::unique_ptr<char[]>(module ? ReString(*module, id) : nullptr);
+}
+
+// Shows the field matching dialog for the table's fields and gives, for each
+// field, the index into Data that receives its values (negative for none).
+// Returns the largest choice picked, 0 or less when nothing is to be read.
+int MatchFields(const FLDDesc* pFldDescs, int iFields, const CharStarArray& fieldSelector,
+                zrIntArray& dataFields) {
+    auto FieldDescDialog =
+        std::make_unique<zrFieldDescDialog>(nullptr, TResId("FieldDescDialog"), nullptr);
+    auto tbOwner = std::make_unique<zrSuperSpreadTransferBuffer>();
+    zrSuperSpreadTransferBuffer* tb = tbOwner.get();
+    tb->AllocateArrays(iFields, 1);
+    for (int i = 0; i < iFields; ++i) {
+        char name[DBIMAXNAMELEN + 1];
+        std::memcpy(name, pFldDescs[i].szName, DBIMAXNAMELEN);
+        name[DBIMAXNAMELEN] = '\0';
+        if (tb->RowData) tb->RowData[i].SetTitle(name);
+        tb->SetCombo(i, 0, fieldSelector, fieldSelector.Pointers[0]);
+    }
+
+    // Before its window exists the dialog knows no module yet; the template's
+    // module is the one it will report.
+    const TModule* module = FieldDescDialog->GetModule();
+    if (!module) module = TModule::FindDialogModule(TResId("FieldDescDialog"));
+    auto cornerTitle = LoadTitle(module, IDS_FIELDCORNERTITLE);
+    auto columnTitle = LoadTitle(module, IDS_FIELDCOLUMNTITLE);
+    tb->SetCornerTitle(cornerTitle.get());
+    if (tb->ColumnData && tb->NumCols > 0) tb->ColumnData[0].SetTitle(columnTitle.get());
+    FieldDescDialog->SetTransferBuffer(&tb);
+
+    int numDataColumns = 0;
+    if (FieldDescDialog->Execute() == IDOK) {
+        char selected[kSelectedLength + 1];
+        for (int i = 0; i < iFields; ++i) {
+            tb->GetCombo(i, 0, selected, kSelectedLength);
+            int j = fieldSelector.FindString(selected, true);
+            dataFields.Values[i] = j - 1;
+            if (j > numDataColumns) numDataColumns = j;
+        }
+    }
+    return numDataColumns;
+}
+
+// Releases the tables of the first `entries` entries of data and the entries.
+void ReleaseData(CharStarArray* data, int entries, unsigned long numRecords) {
+    if (!data) return;
+    for (int k = 0; k < entries; ++k) {
+        if (!data[k].Pointers) continue;
+        for (unsigned long r = 0; r < numRecords; ++r) delete[] data[k].Pointers[r];
+    }
+    delete[] data;
+}
+
+struct Results {
+    unsigned long& NumRecords;
+    CharStarArray*& Data;
+    int& Entries;
+};
+
+// The engine work between DbiInitFn and the ending; returns whether the
+// ending closes the database first.
+bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, Results out) {
+    if (DbiInitFn(DBIINTFVER, nullptr) != DBIERR_NONE) return false;
+    if (DbiOpenDatabase(nullptr, nullptr, dbiREADONLY, dbiOPENSHARED, nullptr, 0, nullptr, nullptr,
+                        &hDb) != DBIERR_NONE) {
+        hDb = nullptr;
+        return false;
+    }
+    hDBICur hCur = nullptr;
+    if (DbiOpenTable(hDb, filename, "DBASE", nullptr, nullptr, 0, dbiREADONLY, dbiOPENSHARED,
+                     xltNONE, false, nullptr, &hCur) != DBIERR_NONE)
+        return true;
+
+    CURProps TblProps{};
+    if (DbiGetCursorProps(hCur, &TblProps) != DBIERR_NONE) return false;
+    const int iFields = TblProps.iFields;
+    std::unique_ptr<FLDDesc[]> pFldDescs(new (std::nothrow) FLDDesc[iFields]());
+    if (!pFldDescs) return false;
+    // Descriptors that were not delivered would give the dialog and the reads
+    // nothing to trust.
+    if (DbiGetFieldDescs(hCur, pFldDescs.get()) != DBIERR_NONE) return true;
+
+    zrIntArray dataFields;
+    dataFields.AllocateValues(iFields);
+    int numDataColumns = MatchFields(pFldDescs.get(), iFields, fieldSelector, dataFields);
+    if (numDataColumns <= 0) return false;
+
+    if (DbiSetToBegin(hCur) != DBIERR_NONE) return false;
+    std::unique_ptr<char[]> pRecBuf(new (std::nothrow) char[TblProps.iRecBufSize]());
+    if (!pRecBuf) return false;
+    unsigned long count = 0;
+    // Without a count there is nothing to size the tables by: read nothing
+    // rather than report an empty table.
+    if (DbiGetRecordCount(hCur, &count) != DBIERR_NONE) return true;
+
+    const int entries = fieldSelector.Number - 1;
+    CharStarArray* data = new (std::nothrow) CharStarArray[entries];
+    if (!data) return true;
+    for (int k = 0; k < entries; ++k) {
+        data[k].Pointers = new (std::nothrow) char*[count]();
+        if (!data[k].Pointers) {
+            ReleaseData(data, k, count);
+            return true;
+        }
+    }
+    out.NumRecords = count;
+    out.Data = data;
+    out.Entries = entries;
+
+    int IsBlank = 0;
+    for (unsigned long r = 0; r < count; ++r) {
+        if (DbiGetNextRecord(hCur, dbiNOLOCK, pRecBuf.get(), nullptr) != DBIERR_NONE) return false;
+        for (int i = 0; i < iFields; ++i) {
+            const unsigned iLen = pFldDescs[i].iLen;
+            char* text = new (std::nothrow) char[iLen + 1];
+            if (!text) return false;
+            if (DbiGetField(hCur, static_cast<unsigned short>(i + 1), pRecBuf.get(), text,
+                            &IsBlank) != DBIERR_NONE) {
+                delete[] text;
+                return false;
+            }
+            text[iLen] = '\0';
+            const int k = dataFields.Values[i];
+            if (k < 0 || k >= entries) {
+                delete[] text;
+                continue;
+            }
+            delete[] data[k].Pointers[r];
+            data[k].Pointers[r] = text;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+zrArcViewDBFReader::zrArcViewDBFReader(char* filename, CharStarArray fieldSelector)
+    : NumRecords(0), Data(nullptr), NumDataEntries_(0) {
+    if (fieldSelector.Number < 2) return;
+    hDBIDb hDb = nullptr;
+    bool closing;
+    try {
+        closing =
+            ReadTable(filename, fieldSelector, hDb, Results{NumRecords, Data, NumDataEntries_});
+    } catch (...) {
+        closing = hDb != nullptr;
+    }
+    if (closing) DbiCloseDatabase(&hDb);
+    DbiExit();
+}
+
+zrArcViewDBFReader::~zrArcViewDBFReader() { ReleaseData(Data, NumDataEntries_, NumRecords); }

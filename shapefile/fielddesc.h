@@ -1,0 +1,30 @@
+#pragma once
+// The modal dialog in which the user matches the fields of an attribute table
+// to the model's coefficients: one mixed-cell grid (control 101) whose rows
+// are the fields and whose list cells offer the coefficients. All of its data
+// moves through the dialog's transfer buffer, which holds one pointer to a
+// zrSuperSpreadTransferBuffer.
+#include <owl/dialog.h>
+
+#include "ZRSPREAD.h"
+#include "zravshp_export.h"
+
+class ZRAVSHP_EXPORT zrFieldDescDialog : public TDialog {
+  public:
+    zrFieldDescDialog(TWindow* parent, TResId resid, TModule* module = nullptr);
+    // The grid object goes with the dialog's child windows.
+    ~zrFieldDescDialog() override;
+
+  protected:
+    zrSuperSpread* DBFFieldSelectorSpread;
+};
+
+// Control ids of the template "FIELDDESCDIALOG" and the string resources
+// that title its grid.
+constexpr int IDC_FIELDSELECTORSPREAD = 101;
+constexpr int IDS_FIELDCORNERTITLE = 51686;
+constexpr int IDS_FIELDCOLUMNTITLE = 51687;
+
+// Enters the dialog template and its strings into the library's module; called
+// once when the library loads.
+void RegisterFieldDescResources(TModule& module);

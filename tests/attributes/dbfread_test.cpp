@@ -1,0 +1,252 @@
+// The attribute reader driven as a user would: the field matching dialog and
+// its grid really run, a scripted user picks the coefficients and presses a
+// button, and the engine's trace shows the calls made.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "attrtest.h"
+
+namespace {
+
+using attrtest::Answer;
+using attrtest::Column;
+using attrtest::Seen;
+using attrtest::Selector;
+using Texts = std::vector<std::string>;
+
+class DBFReader : public ::testing::Test {
+  protected:
+    void SetUp() override { zrbde::StartTrace(); }
+    void TearDown() override {
+        zrbde::StopTrace();
+        zrbde::ClearFaults();
+        EXPECT_TRUE(attrtest::EngineIdle());
+        EXPECT_EQ(owl::PendingModalScripts(), 0u);
+    }
+    usersim::UserInterface ui;
+};
+
+TEST_F(DBFReader, OneEntrySelector_StartsNoEngine) {
+    Seen seen;
+    Answer(ui, {}, IDOK, &seen);
+    char name[] = "attributes/name_area.dbf";
+    zrArcViewDBFReader reader(name, Selector({"(none)"}));
+    EXPECT_EQ(reader.GetNumRecords(), 0u);
+    EXPECT_EQ(reader.GetData(), nullptr);
+    EXPECT_FALSE(seen.Opened);
+    EXPECT_EQ(zrbde::GetTraceText(), "");
+    owl::ClearModalScripts();
+}
+
+TEST_F(DBFReader, DialogShowsFieldsAndChoices) {
+    Seen seen;
+    Answer(ui, {}, IDCANCEL, &seen);
+    char name[] = "sample/regions.dbf";
+    zrArcViewDBFReader reader(name, Selector({"(none)", "Population", "Area"}));
+    ASSERT_TRUE(seen.Opened);
+    EXPECT_EQ(seen.Caption, "ArcView Shape File Fields");
+    EXPECT_EQ(seen.RowTitles, (Texts{"NAME", "AREA", "POP"}));
+    EXPECT_EQ(seen.Columns, 1);
+    EXPECT_EQ(seen.Cells, (Texts{"(none)", "(none)", "(none)"}));
+    EXPECT_EQ(seen.Corner, "Shape file field");
+    EXPECT_EQ(seen.ColumnTitle, "Model coefficient");
+}
+
+TEST_F(DBFReader, Cancel_ReadsNothing) {
+    Answer(ui, {{2, "Area"}}, IDCANCEL);
+    char name[] = "attributes/name_area.dbf";
+    zrArcViewDBFReader reader(name, Selector({"(none)", "Population", "Area"}));
+    EXPECT_EQ(reader.GetNumRecords(), 0u);
+    EXPECT_EQ(reader.GetData(), nullptr);
+    EXPECT_EQ(zrbde::GetTraceText(),
+              "DbiInitFn DbiOpenDatabase DbiOpenTable DbiGetCursorProps DbiGetFieldDescs DbiExit");
+}
+
+TEST_F(DBFReader, OkWithEveryFieldOnEntryZero_ReadsNothing) {
+    Answer(ui, {}, IDOK);
+    char name[] = "attributes/name_area.dbf";
+    zrArcViewDBFReader reader(name, Selector({"(none)", "Population", "Area"}));
+    EXPECT_EQ(reader.GetNumRecords(), 0u);
+    EXPECT_EQ(reader.GetData(), nullptr);
+    EXPECT_EQ(zrbde::GetTraceText(),
+              "DbiInitFn DbiOpenDatabase DbiOpenTable DbiGetCursorProps DbiGetFieldDescs DbiExit");
+}
+
+TEST_F(DBFReader, AreaAssigned_FillsItsEntryOnly) {
+    Answer(ui, {{2, "Area"}}, IDOK);
+    char name[] = "attributes/name_area.dbf";
+    zrArcViewDBFReader reader(name, Selector({"(none)", "Population", "Area"}));
+    ASSERT_NE(reader.GetData(), nullptr);
+    EXPECT_EQ(reader.GetNumRecords(), 3u);
+    EXPECT_EQ(Column(reader, 0), (Texts{"<null>", "<null>", "<null>"}));
+    EXPECT_EQ(Column(reader, 1), (Texts{"   10.75", "    0.50", "12345.67"}));
+    EXPECT_EQ(reader.GetData()[0].Number, 0);
+    EXPECT_EQ(reader.GetData()[1].Number, 0);
+    std::string record = "DbiGetNextRecord DbiGetField DbiGetField ";
+    EXPECT_EQ(zrbde::GetTraceText(),
+              "DbiInitFn DbiOpenDatabase DbiOpenTable DbiGetCursorProps DbiGetFieldDescs "
+              "DbiSetToBegin DbiGetRecordCount " +
+                  record + record + record + "DbiCloseDatabase DbiExit");
+}
+
+TEST_F(DBFReader, TwoFieldsOnOneCoefficient_LaterFieldWins) {
+    Answer(ui, {{2, "Area"}, {3, "Area"}, {1, "Name"}}, IDOK);
+    char name[] = "sample/regions.dbf";
+    zrArcViewDBFReader reader(name, Selector({"(none)", "Name", "Area"}));
+    ASSERT_NE(reader.GetData(), nullptr);
+    EXPECT_EQ(Column(reader, 1), (Texts{"   182300", "   246150", "   512900", "    98400",
+                                        "   301250", "     7350"}));
+    EXPECT_EQ(Column(reader, 0)[5], "Inselgruppe         ");
+}
+
+TEST_F(DBFReader, ZeroRecords_EntriesWithEmptyTables) {
+    Answer(ui, {{1, "Name"}}, IDOK);
+    char name[] = "bde/pyshp_empty.dbf";
+    zrArcViewDBFReader reader(name, Selector({"(none)", "Name", "Area"}));
+    EXPECT_EQ(reader.GetNumRecords(), 0u);
+    ASSERT_NE(reader.GetData(), nullptr);
+    EXPECT_NE(reader.GetData()[0].Pointers, nullptr);
+    EXPECT_NE(reader.GetData()[1].Pointers, nullptr);
+}
+
+// Tables written by independent tools; every field type is read as its
+// stored text, deleted records are skipped, and a text that fills its whole
+// field still ends with a NUL at the field's width.
+struct ToolTableCase {
+    const char* table;
+    std::vector<std::pair<long, const char*>> picks;
+    std::vector<Texts> columns;  // per coefficient A, B, C, D
+};
+
+TEST_F(DBFReader, ToolTables_ValuesAsStored) {
+    const ToolTableCase cases[] = {
+        {"bde/pydbf_mixed.dbf",  // python3-dbf: C, N, D, L; record 2 deleted
+         {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}},
+         {{"Harbour ", "WHOLEWID", "Upland  "},
+          {"    15230", "123456789", "        0"},
+          {"18460501", "20010131", "        "},
+          {"T", "T", "?"}}},
+        {"bde/shapelib_places.dbf",  // shapelib dbfadd; record 2 deleted by its flag
+         {{1, "D"}, {2, "C"}, {3, "A"}},
+         {{"ABCD", "IJKL", "MNOP"},
+          {"<null>", "<null>", "<null>"},
+          {"      12.500", "    1234.125", "      -7.000"},
+          {"Aldford   ", "Crowthorne", "Dunmore   "}}},
+        {"bde/pydbf_vfp.dbf",  // python3-dbf, Visual FoxPro
+         {{1, "A"}, {3, "B"}, {4, "C"}},
+         {{"Ab    ", "Cdefgh"}, {"20200229", "19991231"}, {"T", "F"}, {"<null>", "<null>"}}},
+    };
+    for (const ToolTableCase& c : cases) {
+        SCOPED_TRACE(c.table);
+        Answer(ui, c.picks, IDOK);
+        std::vector<char> name(c.table, c.table + std::strlen(c.table) + 1);
+        zrArcViewDBFReader reader(name.data(), Selector({"(none)", "A", "B", "C", "D"}));
+        ASSERT_NE(reader.GetData(), nullptr);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(Column(reader, k), c.columns[static_cast<size_t>(k)]);
+            for (unsigned long r = 0; r < reader.GetNumRecords(); ++r) {
+                const char* text = reader.GetData()[k].Pointers[r];
+                if (text) {
+                    EXPECT_EQ(std::strlen(text), c.columns[static_cast<size_t>(k)][r].size());
+                }
+            }
+        }
+        EXPECT_TRUE(attrtest::EngineIdle());
+    }
+}
+
+TEST_F(DBFReader, MissingTable_NoDialogNoHandles) {
+    Seen seen;
+    Answer(ui, {}, IDOK, &seen);
+    char name[] = "attributes/no_such_table.dbf";
+    zrArcViewDBFReader reader(name, Selector({"(none)", "Area"}));
+    EXPECT_FALSE(seen.Opened);
+    EXPECT_EQ(reader.GetData(), nullptr);
+    EXPECT_EQ(zrbde::GetTraceText(),
+              "DbiInitFn DbiOpenDatabase DbiOpenTable!6 DbiCloseDatabase DbiExit");
+    owl::ClearModalScripts();
+}
+
+// Every engine call made to fail once: the reader ends quietly, keeps what it
+// had read, and leaves no handle open.
+struct FaultCase {
+    const char* name;
+    zrbde::Call call;
+    unsigned long nth;
+    bool dialog;       // the dialog was shown
+    bool data;         // Data was made
+    Texts area;        // the AREA texts when Data was made
+    const char* tail;  // the end of the trace
+};
+
+TEST_F(DBFReader, EngineFaults_EndCleanly) {
+    const Texts none;
+    const FaultCase cases[] = {
+        {"init", zrbde::Call::InitFn, 1, false, false, none, "DbiInitFn!12 DbiExit!1"},
+        {"database", zrbde::Call::OpenDatabase, 1, false, false, none,
+         "DbiOpenDatabase!12 DbiExit"},
+        {"table", zrbde::Call::OpenTable, 1, false, false, none,
+         "DbiOpenTable!12 DbiCloseDatabase DbiExit"},
+        {"cursor props", zrbde::Call::GetCursorProps, 1, false, false, none,
+         "DbiGetCursorProps!12 DbiExit"},
+        {"field descs", zrbde::Call::GetFieldDescs, 1, false, false, none,
+         "DbiGetFieldDescs!12 DbiCloseDatabase DbiExit"},
+        {"set to begin", zrbde::Call::SetToBegin, 1, true, false, none, "DbiSetToBegin!12 DbiExit"},
+        {"record count", zrbde::Call::GetRecordCount, 1, true, false, none,
+         "DbiGetRecordCount!12 DbiCloseDatabase DbiExit"},
+        {"second record",
+         zrbde::Call::GetNextRecord,
+         2,
+         true,
+         true,
+         {"   10.75", "<null>", "<null>"},
+         "DbiGetNextRecord!12 DbiExit"},
+        {"fourth field",
+         zrbde::Call::GetField,
+         4,
+         true,
+         true,
+         {"   10.75", "<null>", "<null>"},
+         "DbiGetField!12 DbiExit"},
+        {"last field",
+         zrbde::Call::GetField,
+         6,
+         true,
+         true,
+         {"   10.75", "    0.50", "<null>"},
+         "DbiGetField!12 DbiExit"},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        zrbde::StartTrace();
+        zrbde::SetFault(c.call, c.nth);
+        Seen seen;
+        Answer(ui, {{2, "Area"}}, IDOK, &seen);
+        char name[] = "attributes/name_area.dbf";
+        {
+            zrArcViewDBFReader reader(name, Selector({"(none)", "Area"}));
+            EXPECT_EQ(seen.Opened, c.dialog);
+            EXPECT_EQ(reader.GetData() != nullptr, c.data);
+            if (c.data) {
+                EXPECT_EQ(reader.GetNumRecords(), 3u);
+                EXPECT_EQ(Column(reader, 0), c.area);
+            } else {
+                EXPECT_EQ(reader.GetNumRecords(), 0u);
+            }
+        }
+        std::string trace = zrbde::GetTraceText();
+        std::string tail = c.tail;
+        EXPECT_TRUE(trace.size() >= tail.size() &&
+                    trace.compare(trace.size() - tail.size(), tail.size(), tail) == 0)
+            << trace;
+        EXPECT_TRUE(attrtest::EngineIdle());
+        owl::ClearModalScripts();
+        zrbde::ClearFaults();
+    }
+}
+
+}  // namespace
