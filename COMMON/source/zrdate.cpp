@@ -1,6 +1,7 @@
 // Dates and times of day and the text forms the application reads and writes.
 #include "zrdate.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -73,7 +74,8 @@ long long DaysInYears(long long From, long long To) {
 
 long long OrdinalDay(const zrDate& Date) {
     long long day = Date.nDay;
-    int lastMonth = Date.nMonth - 1 < 12 ? Date.nMonth - 1 : 12;
+    // In long long: a month of INT_MIN has no month before it to subtract.
+    const long long lastMonth = std::min(static_cast<long long>(Date.nMonth) - 1, 12LL);
     for (int month = 1; month <= lastMonth; ++month) day += MonthLength(month, Date.nYear);
     return day;
 }
