@@ -12,7 +12,8 @@
 #
 # Environment: ZR_FUZZ_BUILD (build folder, default build-fuzz beside the
 # sources), ZR_FUZZ_JOBS (parallel workers per target, default the number of
-# cores).
+# cores), ZR_FUZZ_PARALLEL=1 (run the targets at the same time rather than one
+# after the other, for long runs on many cores).
 set -uo pipefail
 
 if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
@@ -32,11 +33,16 @@ if ! command -v clang++ >/dev/null; then
     echo "$0: clang++ is needed for the fuzz targets" >&2
     exit 2
 fi
-cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=ON >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log" >&2; echo "$0: configuring the fuzz build failed" >&2; exit 2; }
-rm -f "$build.configure.log"
-cmake --build "$build" -j "$jobs" || { echo "$0: building the fuzz targets failed" >&2; exit 2; }
+mkdir -p "$build/logs"
+echo "== building the fuzz targets in $build"
+if ! cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=ON >"$build/logs/build.log" 2>&1 ||
+    ! cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" \
+        >>"$build/logs/build.log" 2>&1; then
+    tail -40 "$build/logs/build.log" >&2
+    echo "$0: building the fuzz targets failed" >&2
+    exit 2
+fi
 
 data=$root/tests/data
 # Seed files per target: folder and file pattern under tests/data.
@@ -49,21 +55,24 @@ seeds_of() {
     esac
 }
 
-summary=()
-failed=0
-for t in "${targets[@]}"; do
-    exe=$build/fuzz_$t
+# Runs one target; its summary line goes to $build/logs/<target>.summary and
+# its exit status says whether it found a fault.
+run_target() {
+    local t=$1
+    local exe=$build/fuzz_$t
+    local work=$build/corpus/$t
+    local seeds=$build/seeds/$t
+    local artifacts=$build/artifacts/$t
+    local log=$build/logs/$t.log
+    local line=$build/logs/$t.summary
+    mkdir -p "$work" "$seeds" "$artifacts"
+    rm -f "$line"
     if [[ ! -x $exe ]]; then
-        echo "$0: no fuzz target '$t'" >&2
-        failed=1
-        continue
+        echo "$t: no such fuzz target" >"$line"
+        return 1
     fi
-    work=$build/corpus/$t
-    seeds=$build/seeds/$t
-    artifacts=$build/artifacts/$t
-    log=$build/logs/$t.log
-    mkdir -p "$work" "$seeds" "$artifacts" "$(dirname "$log")"
     rm -f "$seeds"/*
+    local pattern f
     for pattern in $(seeds_of "$t"); do
         for f in $data/$pattern; do [[ -f $f ]] && cp "$f" "$seeds/"; done
     done
@@ -76,25 +85,37 @@ for t in "${targets[@]}"; do
     "$exe" -fork="$jobs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -ignore_crashes=0 -ignore_ooms=0 -ignore_timeouts=0 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1
-    rc=$?
+    local rc=$?
     # The last status line carries the totals: "#<runs>: cov: <n> ft: <n> ...".
+    local last runs cov ft corpus found status=ok
     last=$(grep -E '^#[0-9]+: cov: ' "$log" | tail -1)
     runs=$(sed -nE 's/^#([0-9]+): .*/\1/p' <<<"$last")
     cov=$(sed -nE 's/.* cov: ([0-9]+) .*/\1/p' <<<"$last")
     ft=$(sed -nE 's/.* ft: ([0-9]+) .*/\1/p' <<<"$last")
     corpus=$(find "$work" -type f | wc -l)
     found=$(find "$artifacts" -type f | wc -l)
-    status=ok
     if [[ $rc -ne 0 || $found -ne 0 ]]; then
         status="FAULT (exit $rc, $found input(s) in $artifacts)"
-        failed=1
         grep -E 'ERROR|SUMMARY|fuzz fault|Test unit written' "$log" | head -20 >&2
     fi
-    summary+=("$(printf '%-10s executions %12s  cov %6s  ft %7s  corpus %6s  %s' \
-        "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$corpus" "$status")")
-done
+    printf '%-10s executions %12s  cov %6s  ft %7s  corpus %6s  %s\n' \
+        "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$corpus" "$status" >"$line"
+    [[ $status == ok ]]
+}
+
+failed=0
+if [[ ${ZR_FUZZ_PARALLEL:-0} == 1 ]]; then
+    pids=()
+    for t in "${targets[@]}"; do
+        run_target "$t" &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+else
+    for t in "${targets[@]}"; do run_target "$t" || failed=1; done
+fi
 
 echo
 echo "fuzz summary ($seconds s per target, $jobs workers):"
-printf '  %s\n' "${summary[@]}"
+for t in "${targets[@]}"; do sed 's/^/  /' "$build/logs/$t.summary"; done
 exit $failed
