@@ -86,7 +86,9 @@ int TDialog::Execute() {
         IsModal_ = false;
         return -1;
     }
-    if (!Scripts().empty()) {
+    // A modal dialog is shown whatever its template's style says.
+    if (HWindow) ShowWindow(SW_SHOW);
+    if (HWindow && !Scripts().empty()) {
         owl::TModalScript script = std::move(Scripts().front());
         Scripts().pop_front();
         script(*this);

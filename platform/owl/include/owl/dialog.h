@@ -13,7 +13,11 @@
 // dialog is placed relative to its parent's client area, or the screen when it
 // has no parent window; a child dialog (WS_CHILD) inside its parent.
 //
-// Create() makes a modeless dialog; Execute() runs it modally. A modal run is
+// Template items carry their compiled styles: as a resource compiler does,
+// give them WS_VISIBLE to have them shown (a hidden or disabled button ignores
+// clicks).
+//
+// Create() makes a modeless dialog; Execute() shows it and runs it modally. A modal run is
 // driven by a scripted user: Execute takes the first script queued with
 // owl::QueueModalScript and runs it on the open dialog; the script acts on
 // the controls and presses a button. When the script leaves the dialog open,
