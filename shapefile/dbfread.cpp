@@ -36,10 +36,8 @@ int MatchFields(const FLDDesc* pFldDescs, int iFields, const CharStarArray& fiel
         tb->SetCombo(i, 0, fieldSelector, fieldSelector.Pointers[0]);
     }
 
-    // Before its window exists the dialog knows no module yet; the template's
-    // module is the one it will report.
+    // No module (no template found) leaves the titles empty.
     const TModule* module = FieldDescDialog->GetModule();
-    if (!module) module = TModule::FindDialogModule(TResId("FieldDescDialog"));
     auto cornerTitle = LoadTitle(module, IDS_FIELDCORNERTITLE);
     auto columnTitle = LoadTitle(module, IDS_FIELDCOLUMNTITLE);
     tb->SetCornerTitle(cornerTitle.get());
