@@ -24,7 +24,8 @@ std::string Dbf(const std::uint8_t* data, std::size_t size);
 std::string Arrays(const std::uint8_t* data, std::size_t size);
 // Date and time texts and the month names.
 std::string Dates(const std::uint8_t* data, std::size_t size);
-// List-cell texts of the text buffer (GetSelectedText).
+// List-cell texts: GetSelectedText of the text buffer, GetCombo of the
+// mixed buffer.
 std::string ListCells(const std::uint8_t* data, std::size_t size);
 
 struct Target {

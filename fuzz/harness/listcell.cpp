@@ -1,5 +1,5 @@
-// List-cell texts: the text buffer's GetSelectedText on any stored text, and
-// on texts built from a list and a selection.
+// List-cell texts: the text buffer's GetSelectedText and the mixed buffer's
+// GetCombo on any stored text, and on texts built from a list and a selection.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "ZRARRAYS.h"
 #include "zrspread_buffers.h"
+#include "zrspread_super.h"
 #include "harness.h"
 
 namespace zrfuzz {
@@ -27,6 +28,18 @@ bool Selected(zrTextSpreadTransferBuffer& tb, int maxLength, std::string& got) {
     return true;
 }
 
+// The same for GetCombo of cell (1, 1) of a mixed buffer.
+bool Combo(zrSuperSpreadTransferBuffer& tb, int maxLength, std::string& got) {
+    std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(maxLength) + 1]);
+    text[0] = 'x';
+    tb.GetCombo(1, 1, text.get(), maxLength);
+    got.clear();
+    if (std::memchr(text.get(), '\0', static_cast<std::size_t>(maxLength) + 1) == nullptr)
+        return false;
+    got = text.get();
+    return true;
+}
+
 }  // namespace
 
 std::string ListCells(const std::uint8_t* data, std::size_t size) {
@@ -37,6 +50,8 @@ std::string ListCells(const std::uint8_t* data, std::size_t size) {
 
     zrTextSpreadTransferBuffer tb;
     tb.AllocateArrays(2, 2);
+    zrSuperSpreadTransferBuffer super;
+    super.AllocateArrays(2, 2);
 
     // Any text at all as the cell's text.
     tb.SetText(1, 1, rest.c_str());
@@ -44,6 +59,12 @@ std::string ListCells(const std::uint8_t* data, std::size_t size) {
     if (!Selected(tb, maxLength, got)) return "GetSelectedText left the text unterminated";
     if (got.size() > static_cast<std::size_t>(maxLength))
         return "GetSelectedText gave more than MaxLength characters";
+    super.SetCombo(1, 1, rest.c_str());
+    if (!Combo(super, maxLength, got)) return "GetCombo left the text unterminated";
+    if (got.size() > static_cast<std::size_t>(maxLength))
+        return "GetCombo gave more than MaxLength characters";
+    super.SetText(1, 1, rest.c_str());
+    if (!Combo(super, maxLength, got)) return "GetCombo of a text cell left it unterminated";
 
     // The same text as a list of lines, one of them (or none) selected.
     std::vector<std::string> items;
@@ -77,6 +98,12 @@ std::string ListCells(const std::uint8_t* data, std::size_t size) {
     }
     expected = expected.substr(0, static_cast<std::size_t>(maxLength));
     if (!tabs && got != expected) return "GetSelectedText gave another item than the one selected";
+
+    // GetCombo gives the selected item too, but nothing when none is selected.
+    super.SetCombo(1, 1, list, select.c_str());
+    if (!Combo(super, maxLength, got)) return "GetCombo left a list text unterminated";
+    if (none) expected.clear();
+    if (!tabs && got != expected) return "GetCombo gave another item than the one selected";
 
     // Cells outside the shape give an empty text.
     char outside[4] = {'x', 'x', 'x', 'x'};
