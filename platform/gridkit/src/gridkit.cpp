@@ -453,21 +453,31 @@ void Changed(Grid& g) {
         g.HeldBack = true;
 }
 
+namespace {
+
+int Remember(Grid& g, int index) {
+    g.RecentTypes[g.NextRecent] = index;
+    g.NextRecent = (g.NextRecent + 1) % Grid::kRecentTypes;
+    return index;
+}
+
+}  // namespace
+
 int InternType(Grid& g, const ss_celltype& rec) {
-    if (g.LastType >= 0 && SameType(g.Types[static_cast<size_t>(g.LastType)], rec))
-        return g.LastType;
+    for (int recent : g.RecentTypes)
+        if (recent >= 0 && SameType(g.Types[static_cast<size_t>(recent)], rec)) return recent;
     TypeRec r;
     r.Rec = rec;
     if (rec.Text) r.Text = rec.Text;
     r.Rec.Text = nullptr;
     std::string key = TypeKey(r);
     auto it = g.TypeIndex.find(key);
-    if (it != g.TypeIndex.end()) return g.LastType = it->second;
+    if (it != g.TypeIndex.end()) return Remember(g, it->second);
     if (r.Rec.Type == SS_TYPE_COMBOBOX) r.Items = SplitItems(r.Text);
     g.Types.push_back(std::move(r));
     int index = static_cast<int>(g.Types.size() - 1);
     g.TypeIndex.emplace(std::move(key), index);
-    return g.LastType = index;
+    return Remember(g, index);
 }
 
 std::string Shown(const Grid& g, const Cell& c) {

@@ -54,7 +54,11 @@ struct Grid {
     Cell EditSnapshot;
     std::vector<TypeRec> Types;
     std::unordered_map<std::string, int> TypeIndex;
-    int LastType = -1;  // the type interned last, checked first
+    // The types interned last, checked before the key is built: grids set a
+    // handful of types over and over, cell after cell.
+    static constexpr int kRecentTypes = 8;
+    int RecentTypes[kRecentTypes] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int NextRecent = 0;
 
     bool InGrid(long col, long row) const {
         return col >= 1 && col <= Cols && row >= 1 && row <= Rows;
