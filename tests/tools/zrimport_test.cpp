@@ -137,6 +137,21 @@ TEST(ZrimportImport, CsvToFile_PartialAssignment) {
               "5,,13777.00\n6,,1210.30\n");
 }
 
+TEST(ZrimportImport, ColourByTexts_MapLeftUncoloured) {
+    zrtest::TempDir dir;
+    ToolRun r =
+        Zrimport(std::string(kSampleArgs) + " --color-by Name --svg '" + dir.File("t.svg") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kSampleCsv);
+    EXPECT_NE(r.err.find("the values of 'Name' are not all numbers ('Nordwald'); the map is not "
+                         "coloured"),
+              std::string::npos)
+        << r.err;
+    const std::string svg = ReadText(dir.File("t.svg"));
+    EXPECT_EQ(Count(svg, "fill=\"#e6dcc8\""), 6);
+    EXPECT_EQ(Count(svg, "<text "), 0);
+}
+
 TEST(ZrimportImport, Arcs_StrokedWithoutTable) {
     zrtest::TempDir dir;
     ToolRun r = Zrimport("import sample/rivers.shp --extent 500 --svg '" + dir.File("r.svg") + "'");

@@ -233,8 +233,6 @@ int Copy(const std::string& from, const std::string& to) {
     return status;
 }
 
-// ---- the import ----
-
 struct ImportOptions {
     std::string Shapefile;
     std::string Table;
