@@ -74,7 +74,9 @@ int Fail(const std::string& message) {
 }
 
 int Usage(const std::string& message) {
-    std::fprintf(stderr, "zrimport: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr,
+                 "zrimport: %s\nzrimport: 'zrimport --help' lists the commands and options\n",
+                 message.c_str());
     return 2;
 }
 
