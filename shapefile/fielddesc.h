@@ -26,5 +26,5 @@ constexpr int IDS_FIELDCORNERTITLE = 51686;
 constexpr int IDS_FIELDCOLUMNTITLE = 51687;
 
 // Enters the dialog template and its strings into the library's module; called
-// once when the library loads.
+// once when the library loads. Internal to the library: not exported.
 void RegisterFieldDescResources(TModule& module);
