@@ -57,7 +57,8 @@ int MatchFields(const FLDDesc* pFldDescs, int iFields, const CharStarArray& fiel
     return numDataColumns;
 }
 
-// Releases the tables of the first `entries` entries of data and the entries.
+// Releases the texts in the tables of the first `entries` entries, then the
+// entries, whose destructors release their tables (their Number is 0).
 void ReleaseData(CharStarArray* data, int entries, unsigned long numRecords) {
     if (!data) return;
     for (int k = 0; k < entries; ++k) {
