@@ -2,10 +2,9 @@
 // Headless stand-in for the USER32 and KERNEL32 calls the libraries make.
 //
 // Windows are real objects with state that tests can read: class, text, id,
-// style, parent and children (creation order; z-order and activation are
-// not modelled),
-// rectangle, visibility, enabled state, focus and the region marked for
-// repainting with its erase flag. Messages go synchronously to the window's
+// style, parent and children (creation order; z-order and activation are not
+// modelled), rectangle, visibility, enabled state, focus and the region marked
+// for repainting with its erase flag. Messages go synchronously to the window's
 // procedure; a window class is a name and a procedure, registered by whoever
 // provides the control (the GUI class library stand-in registers the standard
 // and custom dialog controls, the kits register their own).
