@@ -1,2 +1,201 @@
 #pragma once
-// Filled in by the grid work; kept so that ZRSPREAD.h always compiles.
+// Grids of reals whose rows are keyed by a date, a date and a time, or texts,
+// and the transfer buffers that hold those keys row by row. Each buffer has
+// NumCols columns in all, key columns included; its real table spans them
+// too and its entries under the key columns are not used. Keys are set
+// through the public members (texts as owned copies made with new[]) and,
+// for the text-keyed buffer, through SetText. CopyFrom copies shape, titles,
+// access, corner title and changed flag; the target's keys and reals are
+// fresh.
+//
+// The grids derive from zrDoubleSpread, which keeps doing the real columns.
+// The key columns get their own cell types, are refused by SetFloat (so a set
+// transfer leaves them out of the float formatting) and by StartEdit and
+// EndEdit (so a key cell keeps its type while the user edits it).
+//
+// Decisions of this build:
+// - The header grid shows the column titles as an editable grid row 1 above
+//   the data; the kit's SSInsRow raises the grid's row count by one, so while
+//   shown the grid has NumRows + 1 rows, and the get transfer deletes the
+//   title row (lowering the count again) before the data are read. The grid
+//   remembers whether its title row is shown: a get transfer without one
+//   reads the grid as the date grid does, and a set transfer removes a title
+//   row still shown before it fills the grid, so repeated transfers in one
+//   direction neither take a data row for the titles nor add title rows.
+// - A get transfer sets the real-table entries under the key columns to the
+//   missing-value marker, so that a key cell's number (a text "12" reads as
+//   12) never comes back into the grid as a real at the next set transfer.
+// - The text-keyed grid takes NumTextColumns from its buffer before the real
+//   columns are filled, so the first set transfer already refuses SetFloat
+//   in every text column; a new text-keyed grid has NumTextColumns 1.
+#include "zrdate.h"
+#include "zrspread_buffers.h"
+#include "zrspread_single.h"
+#include "zrutils_export.h"
+
+class zrDateDoubleSpread;
+class zrDateDoubleTextSpread;
+class zrDateTimeDoubleTextSpread;
+class zrTextDoubleSpread;
+
+// Reals keyed by a date in column 0, titled "Date".
+class ZRUTILS_EXPORT zrDateDoubleSpreadTransferBuffer : public zrDoubleSpreadTransferBuffer {
+  public:
+    zrDateDoubleSpreadTransferBuffer();
+    zrDateDoubleSpreadTransferBuffer(const zrDateDoubleSpreadTransferBuffer& tb);
+    ~zrDateDoubleSpreadTransferBuffer() override;
+    zrDateDoubleSpreadTransferBuffer& operator=(const zrDateDoubleSpreadTransferBuffer& tb);
+
+    void DeallocateArrays() override;
+    void AllocateArrays(long nRows, long nColumns) override;
+
+    // One date per row, owned; null when there are no rows. New dates are
+    // blank until the application sets them.
+    zrDate* Dates;
+
+  private:
+    long DateCount;
+    friend class zrDateDoubleSpread;
+};
+
+// A date key and a text in the last column, titled "Data Source".
+class ZRUTILS_EXPORT zrDateDoubleTextSpreadTransferBuffer
+    : public zrDateDoubleSpreadTransferBuffer {
+  public:
+    zrDateDoubleTextSpreadTransferBuffer();
+    zrDateDoubleTextSpreadTransferBuffer(const zrDateDoubleTextSpreadTransferBuffer& tb);
+    ~zrDateDoubleTextSpreadTransferBuffer() override;
+    zrDateDoubleTextSpreadTransferBuffer& operator=(const zrDateDoubleTextSpreadTransferBuffer& tb);
+
+    void DeallocateArrays() override;
+    void AllocateArrays(long nRows, long nColumns) override;
+
+    // One owned text or null per row; the table is null when there are no
+    // rows.
+    char** Text;
+
+  private:
+    long TextCount;
+    friend class zrDateDoubleTextSpread;
+};
+
+// A date and a time of day (column 1, titled "Time") as the key, and a text
+// in the last column.
+class ZRUTILS_EXPORT zrDateTimeDoubleTextSpreadTransferBuffer
+    : public zrDateDoubleTextSpreadTransferBuffer {
+  public:
+    zrDateTimeDoubleTextSpreadTransferBuffer();
+    zrDateTimeDoubleTextSpreadTransferBuffer(const zrDateTimeDoubleTextSpreadTransferBuffer& tb);
+    ~zrDateTimeDoubleTextSpreadTransferBuffer() override;
+    zrDateTimeDoubleTextSpreadTransferBuffer& operator=(
+        const zrDateTimeDoubleTextSpreadTransferBuffer& tb);
+
+    void DeallocateArrays() override;
+    void AllocateArrays(long nRows, long nColumns) override;
+
+    // One time per row, 00:00 when allocated; null when there are no rows.
+    zrTime* Times;
+
+  private:
+    long TimeCount;
+    friend class zrDateTimeDoubleTextSpread;
+};
+
+// Reals keyed by NumTextColumns texts in the first columns.
+class ZRUTILS_EXPORT zrTextDoubleSpreadTransferBuffer : public zrDoubleSpreadTransferBuffer {
+  public:
+    zrTextDoubleSpreadTransferBuffer();
+    zrTextDoubleSpreadTransferBuffer(const zrTextDoubleSpreadTransferBuffer& tb);
+    ~zrTextDoubleSpreadTransferBuffer() override;
+    zrTextDoubleSpreadTransferBuffer& operator=(const zrTextDoubleSpreadTransferBuffer& tb);
+
+    void DeallocateArrays() override;
+    // Row tables of NumTextColumns texts each; none when it is 0 or less.
+    void AllocateArrays(long nRows, long nColumns) override;
+    virtual void AllocateArrays(long nRows, long nColumns, int nTextColumns);
+
+    // Stores a copy of NewText (an empty text stays empty, null clears);
+    // nothing for a row or text column outside the table.
+    void SetText(int Row, int Column, const char* NewText);
+
+    int NumTextColumns;
+    // Per row a table of NumTextColumns owned texts or nulls; a row's table
+    // is null when there are no text columns, the whole table null when
+    // there are no rows.
+    char*** Text;
+
+  private:
+    void ReleaseTexts();
+
+    // The shape the texts were allocated with, whatever NumTextColumns and
+    // NumRows say by now.
+    long TextRows;
+    int TextColumns;
+    friend class zrTextDoubleSpread;
+};
+
+class ZRUTILS_EXPORT zrDateDoubleSpread : public zrDoubleSpread {
+  public:
+    zrDateDoubleSpread(TWindow* AParent, int ResourceID, TModule* module = nullptr);
+    ~zrDateDoubleSpread() override;
+    void* GetTransferPointer(void* DataPtr) override;
+    unsigned int Transfer(void* DataPtr, TTransferDirection TransferFlag) override;
+    // Refuses the date column.
+    bool SetFloat(long Col, long Row, double Value) override;
+    long StartEdit(unsigned int, long lParam) override;
+    long EndEdit(unsigned int, long lParam) override;
+};
+
+// The date grid with the column titles repeated as an editable grid row 1
+// while it is shown; every title but the date column's may be edited there.
+class ZRUTILS_EXPORT zrDateDoubleHeaderSpread : public zrDateDoubleSpread {
+  public:
+    zrDateDoubleHeaderSpread(TWindow* AParent, int ResourceID, TModule* module = nullptr);
+    ~zrDateDoubleHeaderSpread() override;
+    unsigned int Transfer(void* DataPtr, TTransferDirection TransferFlag) override;
+    long StartEdit(unsigned int, long lParam) override;
+    long EndEdit(unsigned int, long lParam) override;
+
+  private:
+    bool TitleRowShown;
+};
+
+// Date key in column 1, text of at most 40 characters in the last column.
+class ZRUTILS_EXPORT zrDateDoubleTextSpread : public zrDateDoubleSpread {
+  public:
+    zrDateDoubleTextSpread(TWindow* AParent, int ResourceID, TModule* module = nullptr);
+    ~zrDateDoubleTextSpread() override;
+    void* GetTransferPointer(void* DataPtr) override;
+    unsigned int Transfer(void* DataPtr, TTransferDirection TransferFlag) override;
+    bool SetFloat(long Col, long Row, double Value) override;
+    long StartEdit(unsigned int, long lParam) override;
+    long EndEdit(unsigned int, long lParam) override;
+};
+
+// Date in column 1, time (HH:MM) in column 2, text in the last column.
+// SetFloat refuses columns 1 and 2 only; editing refuses the text column too.
+class ZRUTILS_EXPORT zrDateTimeDoubleTextSpread : public zrDateDoubleTextSpread {
+  public:
+    zrDateTimeDoubleTextSpread(TWindow* AParent, int ResourceID, TModule* module = nullptr);
+    ~zrDateTimeDoubleTextSpread() override;
+    void* GetTransferPointer(void* DataPtr) override;
+    unsigned int Transfer(void* DataPtr, TTransferDirection TransferFlag) override;
+    bool SetFloat(long Col, long Row, double Value) override;
+    long StartEdit(unsigned int, long lParam) override;
+    long EndEdit(unsigned int, long lParam) override;
+};
+
+// Texts in columns 1 to NumTextColumns, which keep the grid's default type.
+class ZRUTILS_EXPORT zrTextDoubleSpread : public zrDoubleSpread {
+  public:
+    zrTextDoubleSpread(TWindow* AParent, int ResourceID, TModule* module = nullptr);
+    ~zrTextDoubleSpread() override;
+    void* GetTransferPointer(void* DataPtr) override;
+    unsigned int Transfer(void* DataPtr, TTransferDirection TransferFlag) override;
+    bool SetFloat(long Col, long Row, double Value) override;
+    long StartEdit(unsigned int, long lParam) override;
+    long EndEdit(unsigned int, long lParam) override;
+
+  protected:
+    int NumTextColumns;
+};
