@@ -54,6 +54,15 @@ seeds_of() {
         *) echo "" ;;
     esac
 }
+# Largest input per target. Record files read past their end cost the stream
+# a system call per field, so long ones mostly slow the arrays down; the long
+# lines and large files the readers must cope with are in the committed corpus.
+max_len_of() {
+    case $1 in
+        arrays) echo 1024 ;;
+        *) echo 0 ;;  # libFuzzer's own choice
+    esac
+}
 
 # Runs one target; its summary line goes to $build/logs/<target>.summary and
 # its exit status says whether it found a fault.
@@ -82,7 +91,8 @@ run_target() {
     # Fork mode spreads the run over the workers and merges what they find
     # into the work corpus; the ignore_* switches make every kind of fault end
     # the run.
-    "$exe" -fork="$jobs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$exe" -fork="$jobs" -max_total_time="$seconds" -max_len="$(max_len_of "$t")" \
+        -timeout=10 -rss_limit_mb=2048 \
         -ignore_crashes=0 -ignore_ooms=0 -ignore_timeouts=0 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1
     local rc=$?

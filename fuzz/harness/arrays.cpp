@@ -97,12 +97,17 @@ std::string ReadWriteRead(const char* kind, const MemFile& input, MemFile& outpu
         second.Read(ifs, 0);
     }
     if (!Same(first, second)) return std::string(kind) + ": written values read back differently";
-    // Reading again into a full array replaces what it held.
+    // Reading into a full array replaces what it held.
+    Array third;
     {
-        zrifstream ifs(input.Path().c_str());
+        zrifstream ifs(output.Path().c_str());
+        third.Read(ifs, 0);
+    }
+    {
+        zrifstream ifs(output.Path().c_str());
         second.Read(ifs, 0);
     }
-    if (!Same(first, second)) return std::string(kind) + ": a second Read gives other values";
+    if (!Same(second, third)) return std::string(kind) + ": a second Read gives other values";
     return {};
 }
 
