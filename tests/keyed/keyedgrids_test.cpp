@@ -444,4 +444,32 @@ TEST_F(KeyedDialogTest, ActiveSet_stepsByTheGridsOwnBufferKind) {
         1, "Wye", [](zrTextDoubleSpreadTransferBuffer& b) { b.SetText(1, 0, "Wye"); });
 }
 
+template <class Grid, class Buffer>
+void CheckEmptyShapes() {
+    struct Shape {
+        long Rows, Cols;
+    } shapes[] = {{0, 0}, {3, 0}, {0, 4}, {1, 1}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.Rows * 10 + s.Cols);
+        TDialog dlg(nullptr, "KEYEDDLG");
+        new Grid(&dlg, kGridId);
+        Buffer b;
+        b.AllocateArrays(s.Rows, s.Cols);
+        Record<Buffer> rec{&b};
+        dlg.SetTransferBuffer(&rec);
+        owl::QueueModalScript([&](TDialog& d) { zrwin::Click(d.GetDlgItem(IDOK)); });
+        EXPECT_EQ(IDOK, dlg.Execute());
+        EXPECT_EQ(s.Rows, b.NumRows);
+        EXPECT_EQ(s.Cols, b.NumCols);
+    }
+}
+
+TEST_F(KeyedDialogTest, EmptyShapes_transferBothWays) {
+    CheckEmptyShapes<zrDateDoubleSpread, zrDateDoubleSpreadTransferBuffer>();
+    CheckEmptyShapes<zrDateDoubleHeaderSpread, zrDateDoubleSpreadTransferBuffer>();
+    CheckEmptyShapes<zrDateDoubleTextSpread, zrDateDoubleTextSpreadTransferBuffer>();
+    CheckEmptyShapes<zrDateTimeDoubleTextSpread, zrDateTimeDoubleTextSpreadTransferBuffer>();
+    CheckEmptyShapes<zrTextDoubleSpread, zrTextDoubleSpreadTransferBuffer>();
+}
+
 }  // namespace
