@@ -10,18 +10,22 @@ import sys
 results, reps = sys.argv[1], sys.argv[2]
 
 medians = {}  # benchmark name -> median real time in ms
+single = {}  # the same from a run of one repetition, which has no aggregates
 for name in sorted(os.listdir(results)):
     if not name.endswith(".json"):
         continue
     with open(os.path.join(results, name)) as f:
         for b in json.load(f)["benchmarks"]:
-            if b.get("aggregate_name") != "median":
-                continue
             key = b["run_name"].split("/process_time")[0].split("/real_time")[0]
             if name == "hugepages.json":
                 key = "hugepages:" + key
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-            medians[key] = b["real_time"] * scale
+            if b.get("aggregate_name") == "median":
+                medians[key] = b["real_time"] * scale
+            elif b.get("run_type") == "iteration":
+                single.setdefault(key, []).append(b["real_time"] * scale)
+for key, times in single.items():
+    medians.setdefault(key, statistics.median(times))
 
 process = {}  # (file, who) -> list of (seconds, peak KiB)
 sizes = {}
@@ -148,6 +152,9 @@ for name in ("grid/double/endedit/200000", "grid/double/endedit/400000",
         extra.append(f"{name}: {medians[name]:.2f} ms")
 for line in extra:
     print(line)
+met = [r[0] for r in rows if r[5] == "yes"]
 missed = [r[0] for r in rows if r[5] == "NO"]
-print(f"{len(rows) - len(missed)} goals met, {len(missed)} missed" +
-      (": " + "; ".join(missed) if missed else ""))
+absent = [r[0] for r in rows if r[5] == "missing"]
+print(f"{len(met)} goals met, {len(missed)} missed" +
+      (": " + "; ".join(missed) if missed else "") +
+      (f"; {len(absent)} not measured" if absent else ""))
