@@ -72,7 +72,10 @@ std::string ListCells(const std::uint8_t* data, std::size_t size) {
     bool tabs = false;
     const char* s = rest.c_str();
     while (true) {
-        const char* end = std::strchr(s, '\n');
+        // Lists grow by one exact-size table per item, so long ones cost the
+        // square of their length; past 220 items the rest is the last item
+        // (a selection character counts no further than item 207).
+        const char* end = items.size() < 220 ? std::strchr(s, '\n') : nullptr;
         std::string item = end ? std::string(s, end) : std::string(s);
         if (item.find('\t') != std::string::npos) tabs = true;
         items.push_back(item);
@@ -80,29 +83,26 @@ std::string ListCells(const std::uint8_t* data, std::size_t size) {
         if (!end) break;
         s = end + 1;
     }
-    const bool none = choice >= static_cast<int>(items.size());
-    // No item holds a line feed, so "\n" selects none.
-    const std::string select = none ? std::string("\n") : items[choice];
+    // A choice past the items selects a text that is (almost always) none of them.
+    const std::string select =
+        choice < static_cast<int>(items.size()) ? items[choice] : std::string("\n");
+    int last = -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == select) last = static_cast<int>(i);
+    if (last > 207) return {};  // past what one selection character can count
+    const auto cut = [maxLength](const std::string& item) {
+        return item.substr(0, static_cast<std::size_t>(maxLength));
+    };
+
+    // With nothing selected GetSelectedText gives the first item, GetCombo none.
     tb.SetText(1, 1, list, select.c_str());
     if (!Selected(tb, maxLength, got)) return "GetSelectedText left a list text unterminated";
-
-    std::string expected;
-    if (!none) {
-        int last = -1;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i] == select) last = static_cast<int>(i);
-        if (last > 207) return {};  // past what one selection character can count
-        expected = items[static_cast<std::size_t>(last)];
-    } else {
-        expected = items.empty() ? std::string() : items[0];
-    }
-    expected = expected.substr(0, static_cast<std::size_t>(maxLength));
+    std::string expected = cut(last >= 0 ? items[static_cast<std::size_t>(last)] : items[0]);
     if (!tabs && got != expected) return "GetSelectedText gave another item than the one selected";
 
-    // GetCombo gives the selected item too, but nothing when none is selected.
     super.SetCombo(1, 1, list, select.c_str());
     if (!Combo(super, maxLength, got)) return "GetCombo left a list text unterminated";
-    if (none) expected.clear();
+    expected = last >= 0 ? cut(items[static_cast<std::size_t>(last)]) : std::string();
     if (!tabs && got != expected) return "GetCombo gave another item than the one selected";
 
     // Cells outside the shape give an empty text.
