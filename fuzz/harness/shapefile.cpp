@@ -2,6 +2,7 @@
 #include <fstream>
 #include <string>
 
+#include "graphobj.h"
 #include "harness.h"
 #include "memfile.h"
 #include "shpread.h"
@@ -43,6 +44,30 @@ std::string CheckShapes(const zrArcViewShapeReader& reader) {
         if (points > arc->NumPoints) return "parts hold more points than the shape";
     }
     return {};
+}
+
+// Every part of every shape as a map object in a window, as the application
+// shows a file it has read.
+void MakeMapObjects(const zrArcViewShapeReader& reader) {
+    TLWindow window;
+    Pen pen;
+    Brush brush;
+    for (long i = 0; i < reader.GetNumShapes(); ++i) {
+        zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
+        auto* arc = dynamic_cast<zrArcViewArcShape*>(shape);
+        if (!arc) continue;
+        auto* polygon = dynamic_cast<zrArcViewPolygonShape*>(shape);
+        // One past the last part too: a part outside the shape gives nothing.
+        for (long p = 0; p <= arc->NumParts && p < 64; ++p) {
+            if (polygon)
+                window.AddObject(
+                    polygon->CreateVORNPolygon(&window, static_cast<int>(p), &pen, &brush));
+            else
+                window.AddObject(arc->CreateVORNPolyline(&window, static_cast<int>(p), &pen));
+        }
+    }
+    volatile float extent = window.GetExtent().left;
+    (void)extent;
 }
 
 }  // namespace
@@ -98,6 +123,13 @@ std::string Shapefile(const std::uint8_t* data, std::size_t size) {
         reread.WriteShapes(const_cast<char*>(again.Path().c_str()));
         if (again.Contents() != written) return "a written file does not write back the same";
     }
+
+    // Projected in place with the file's own box and made into map objects.
+    whole.ProjectShapesToSurface(1000.0);
+    MakeMapObjects(whole);
+    const zrDoubleRect& box = single.GetBoundingBox();
+    single.ProjectShapesToScale(TPoint(400, 300), zrArcViewPoint{box.left, box.top}, 2.5f, -1);
+    MakeMapObjects(single);
     return {};
 }
 
