@@ -26,7 +26,7 @@ shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZR_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${ZR_FUZZ_JOBS:-$(nproc)}
-all_targets=(shapefile dbf arrays dates listcell)
+all_targets=(shapefile dbf arrays dates listcell attributes)
 targets=("${@:-${all_targets[@]}}")
 
 if ! command -v clang++ >/dev/null; then
@@ -49,7 +49,7 @@ data=$root/tests/data
 seeds_of() {
     case $1 in
         shapefile) echo "shapefile/*.shp sample/*.shp" ;;
-        dbf) echo "bde/*.dbf sample/*.dbf" ;;
+        dbf | attributes) echo "bde/*.dbf sample/*.dbf" ;;
         arrays) echo "arrays/*.txt" ;;
         *) echo "" ;;
     esac

@@ -20,6 +20,8 @@ using Harness = std::string (*)(const std::uint8_t* data, std::size_t size);
 std::string Shapefile(const std::uint8_t* data, std::size_t size);
 // A dBASE table opened through the engine, every record and field read.
 std::string Dbf(const std::uint8_t* data, std::size_t size);
+// The attribute reader on a table, its fields matched by a scripted user.
+std::string Attributes(const std::uint8_t* data, std::size_t size);
 // A record file read by each of the four array kinds, written and read back.
 std::string Arrays(const std::uint8_t* data, std::size_t size);
 // Date and time texts and the month names.

@@ -4,8 +4,9 @@ namespace zrfuzz {
 
 const Target* Targets(std::size_t& Count) {
     static const Target kTargets[] = {
-        {"shapefile", Shapefile}, {"dbf", Dbf}, {"arrays", Arrays}, {"dates", Dates},
-        {"listcell", ListCells},
+        {"shapefile", Shapefile}, {"dbf", Dbf},
+        {"arrays", Arrays},       {"dates", Dates},
+        {"listcell", ListCells},  {"attributes", Attributes},
     };
     Count = sizeof kTargets / sizeof kTargets[0];
     return kTargets;

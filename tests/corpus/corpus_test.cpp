@@ -32,6 +32,7 @@ const Seeds kSeeds[] = {
     {"arrays", {{"arrays", ".txt"}}},
     {"dates", {}},
     {"listcell", {}},
+    {"attributes", {{"bde", ".dbf"}, {"sample", ".dbf"}}},
 };
 
 // Corpus files are small: the folder holds inputs, not data sets.

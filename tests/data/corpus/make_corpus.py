@@ -111,6 +111,17 @@ put("dbf", "many-fields-no-records",
     dbf([("F%d" % i, "C", 1, 0) for i in range(300)], []))
 put("dbf", "unknown-field-type", dbf([("BLOB", "?", 4, 0)], [b" abcd"]))
 
+# Tables for the attribute reader: the damaged ones it must refuse quietly and
+# odd ones it must read whole.
+for name in ["empty", "fields-cut", "record-length-wrong", "count-huge", "count-more-than-held",
+             "last-record-cut", "end-mark-early", "name-eleven-chars", "wide-character-field",
+             "many-fields-no-records"]:
+    with open(os.path.join(HERE, "dbf", "crafted-" + name + ".bin"), "rb") as f:
+        put("attributes", name, f.read())
+put("attributes", "one-field", dbf([("NAME", "C", 8, 0)], [R[0][:9]]))
+put("attributes", "same-names", dbf([("A", "C", 3, 0)] * 6, [b" " + b"abc" * 6, b" " + b"xyz" * 6]))
+put("attributes", "nul-in-values", dbf(F, [b" ab\0cd\0\0 1\0.50"]))
+
 # Record files for the arrays.
 put("arrays", "empty", "")
 put("arrays", "no-line-feed", "INTS\t3\t\nINTS\t1\t2\t3")
