@@ -93,7 +93,8 @@ std::string Attributes(const std::uint8_t* data, std::size_t size) {
 
     if (zrbde::GetEngineState().Initialised || zrbde::GetEngineState().OpenHandles() != 0)
         return "the engine outlived the reader";
-    if (opened != table.Opened) return "the dialog opened for a table the engine refuses, or not";
+    if (opened && !table.Opened) return "the dialog opened for a table the engine refuses";
+    if (!opened && !table.Lengths.empty()) return "no dialog for a table with fields";
     bool assigned = false;
     for (unsigned i = 0; i < table.Lengths.size(); ++i) assigned = assigned || ChoiceOf(i) != 0;
     if (!assigned) {
