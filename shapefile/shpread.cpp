@@ -75,6 +75,26 @@ zrDoubleRect LoadBox(const unsigned char* p) {
     return r;
 }
 
+// Big-endian doubles: the little-endian bytes reversed.
+double LoadBEDouble(const unsigned char* p) {
+    unsigned char b[8];
+    std::memcpy(b, p, sizeof b);
+    zrEndianConverter::Switch(b, sizeof b);
+    return LoadLEDouble(b);
+}
+
+void PutBEDouble(std::vector<unsigned char>& out, double val) {
+    PutLEDouble(out, val);
+    zrEndianConverter::Switch(out.data() + out.size() - 8, 8);
+}
+
+zrArcViewPoint LoadPoint(const unsigned char* p) { return {LoadLEDouble(p), LoadLEDouble(p + 8)}; }
+
+void PutPoint(std::vector<unsigned char>& out, const zrArcViewPoint& p) {
+    PutLEDouble(out, p.x);
+    PutLEDouble(out, p.y);
+}
+
 bool ReadExact(std::istream& in, void* dst, std::uint64_t n) {
     if (n == 0) return true;
     in.read(static_cast<char*>(dst), static_cast<std::streamsize>(n));
@@ -319,6 +339,27 @@ void EncodeNullBody(std::vector<unsigned char>& out) {
 void WriteBytes(std::ostream& out, const std::vector<unsigned char>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+// The stream operators' one value: read whole or not at all, and written
+// through a byte buffer (a failed allocation marks the stream bad).
+template <std::size_t N, class T, class Load>
+ifstream& ReadValue(ifstream& istr, T& val, Load load) {
+    unsigned char b[N];
+    if (ReadExact(istr, b, N)) val = load(b);
+    return istr;
+}
+
+template <class T, class Put>
+ofstream& WriteValue(ofstream& ostr, const T& val, Put put) {
+    try {
+        std::vector<unsigned char> b;
+        put(b, val);
+        WriteBytes(ostr, b);
+    } catch (const std::bad_alloc&) {
+        ostr.setstate(std::ios::badbit);
+    }
+    return ostr;
 }
 
 char* CopyName(const char* s) {
@@ -609,91 +650,25 @@ zrArcViewShapeReader* CreateArcViewShapeReader(char* filename) {
 
 void DeleteShapeReader(zrArcViewShapeReader* sr) { delete sr; }
 
-ifstream& operator>>(ifstream& istr, long& val) {
-    unsigned char b[4];
-    if (ReadExact(istr, b, 4)) val = LoadLE32(b);
-    return istr;
-}
+ifstream& operator>>(ifstream& istr, long& val) { return ReadValue<4>(istr, val, LoadLE32); }
+ofstream& operator<<(ofstream& ostr, long& val) { return WriteValue(ostr, val, PutLE32); }
+ifstream& operator>>=(ifstream& istr, long& val) { return ReadValue<4>(istr, val, LoadBE32); }
+ofstream& operator<<=(ofstream& ostr, long& val) { return WriteValue(ostr, val, PutBE32); }
 
-ofstream& operator<<(ofstream& ostr, long& val) {
-    std::vector<unsigned char> b;
-    PutLE32(b, val);
-    WriteBytes(ostr, b);
-    return ostr;
-}
-
-ifstream& operator>>=(ifstream& istr, long& val) {
-    unsigned char b[4];
-    if (ReadExact(istr, b, 4)) val = LoadBE32(b);
-    return istr;
-}
-
-ofstream& operator<<=(ofstream& ostr, long& val) {
-    std::vector<unsigned char> b;
-    PutBE32(b, val);
-    WriteBytes(ostr, b);
-    return ostr;
-}
-
-ifstream& operator>>(ifstream& istr, double& val) {
-    unsigned char b[8];
-    if (ReadExact(istr, b, 8)) val = LoadLEDouble(b);
-    return istr;
-}
-
-ofstream& operator<<(ofstream& ostr, double& val) {
-    std::vector<unsigned char> b;
-    PutLEDouble(b, val);
-    WriteBytes(ostr, b);
-    return ostr;
-}
-
-ifstream& operator>>=(ifstream& istr, double& val) {
-    unsigned char b[8];
-    if (ReadExact(istr, b, 8)) {
-        zrEndianConverter::Switch(b, 8);
-        val = LoadLEDouble(b);
-    }
-    return istr;
-}
-
-ofstream& operator<<=(ofstream& ostr, double& val) {
-    std::vector<unsigned char> b;
-    PutLEDouble(b, val);
-    zrEndianConverter::Switch(b.data(), 8);
-    WriteBytes(ostr, b);
-    return ostr;
-}
+ifstream& operator>>(ifstream& istr, double& val) { return ReadValue<8>(istr, val, LoadLEDouble); }
+ofstream& operator<<(ofstream& ostr, double& val) { return WriteValue(ostr, val, PutLEDouble); }
+ifstream& operator>>=(ifstream& istr, double& val) { return ReadValue<8>(istr, val, LoadBEDouble); }
+ofstream& operator<<=(ofstream& ostr, double& val) { return WriteValue(ostr, val, PutBEDouble); }
 
 ifstream& operator>>(ifstream& istr, zrDoubleRect& rect) {
-    unsigned char b[32];
-    if (ReadExact(istr, b, 32)) rect = LoadBox(b);
-    return istr;
+    return ReadValue<32>(istr, rect, LoadBox);
 }
-
-ofstream& operator<<(ofstream& ostr, zrDoubleRect& rect) {
-    std::vector<unsigned char> b;
-    PutBox(b, rect);
-    WriteBytes(ostr, b);
-    return ostr;
-}
+ofstream& operator<<(ofstream& ostr, zrDoubleRect& rect) { return WriteValue(ostr, rect, PutBox); }
 
 ifstream& operator>>(ifstream& istr, zrArcViewPoint& p) {
-    unsigned char b[16];
-    if (ReadExact(istr, b, 16)) {
-        p.x = LoadLEDouble(b);
-        p.y = LoadLEDouble(b + 8);
-    }
-    return istr;
+    return ReadValue<16>(istr, p, LoadPoint);
 }
-
-ofstream& operator<<(ofstream& ostr, zrArcViewPoint& p) {
-    std::vector<unsigned char> b;
-    PutLEDouble(b, p.x);
-    PutLEDouble(b, p.y);
-    WriteBytes(ostr, b);
-    return ostr;
-}
+ofstream& operator<<(ofstream& ostr, zrArcViewPoint& p) { return WriteValue(ostr, p, PutPoint); }
 
 ifstream& operator>>(ifstream& istr, zrArcViewPointShape& shape) { return istr >> shape.Point; }
 
