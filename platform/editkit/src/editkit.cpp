@@ -224,10 +224,28 @@ LRESULT DateTimeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProc(h, msg, wp, lp);
 }
 
+// The settings a kit window only keeps for reading back.
+BOOL SetSetting(HWND h, int DateTimeState::*setting, int value) {
+    DateTimeState* s = StateOf(h);
+    if (!s) return FALSE;
+    s->*setting = value;
+    return TRUE;
+}
+
+int GetSetting(HWND h, int DateTimeState::*setting) {
+    const DateTimeState* s = StateOf(h);
+    return s ? s->*setting : -1;
+}
+
 long CopyOut(const std::string& value, char* buffer, unsigned long bufferSize) {
     if (!buffer || bufferSize <= value.size()) return -1;
     std::memcpy(buffer, value.c_str(), value.size() + 1);
     return 0;
+}
+
+long CopyOutText(HWND h, std::string DateTimeState::*text, char* buffer, unsigned long bufferSize) {
+    const DateTimeState* s = StateOf(h);
+    return s ? CopyOut(s->*text, buffer, bufferSize) : -1;
 }
 
 void SetBound(HWND h, DateTimeState& s, const char* date, bool isMin) {
@@ -252,6 +270,7 @@ __attribute__((constructor)) void RegisterAtLoad() {
 
 }  // namespace editkit_detail
 
+using editkit_detail::DateTimeState;
 using editkit_detail::StateOf;
 
 BOOL EditSetText(HWND hWnd, const char* text) {
@@ -269,27 +288,19 @@ BOOL EditIsEmpty(HWND hWnd) {
 }
 
 BOOL EditSetButtonStyle(HWND hWnd, int style) {
-    auto* s = StateOf(hWnd);
-    if (!s) return FALSE;
-    s->ButtonStyle = style;
-    return TRUE;
+    return editkit_detail::SetSetting(hWnd, &DateTimeState::ButtonStyle, style);
 }
 
 int EditGetButtonStyle(HWND hWnd) {
-    auto* s = StateOf(hWnd);
-    return s ? s->ButtonStyle : -1;
+    return editkit_detail::GetSetting(hWnd, &DateTimeState::ButtonStyle);
 }
 
 BOOL EditSetButtonWrap(HWND hWnd, int wrap) {
-    auto* s = StateOf(hWnd);
-    if (!s) return FALSE;
-    s->ButtonWrap = wrap;
-    return TRUE;
+    return editkit_detail::SetSetting(hWnd, &DateTimeState::ButtonWrap, wrap);
 }
 
 int EditGetButtonWrap(HWND hWnd) {
-    auto* s = StateOf(hWnd);
-    return s ? s->ButtonWrap : -1;
+    return editkit_detail::GetSetting(hWnd, &DateTimeState::ButtonWrap);
 }
 
 BOOL DtmSetDateTimeFormat(HWND hWnd, int format) {
@@ -301,8 +312,7 @@ BOOL DtmSetDateTimeFormat(HWND hWnd, int format) {
 }
 
 int DtmGetDateTimeFormat(HWND hWnd) {
-    auto* s = StateOf(hWnd);
-    return s ? s->Format : -1;
+    return editkit_detail::GetSetting(hWnd, &DateTimeState::Format);
 }
 
 BOOL DtmSetUserDefinedFormat(HWND hWnd, const char* format) {
@@ -314,13 +324,11 @@ BOOL DtmSetUserDefinedFormat(HWND hWnd, const char* format) {
 }
 
 long DtmGetUserDefinedFormat(HWND hWnd, char* buffer, unsigned long bufferSize) {
-    auto* s = StateOf(hWnd);
-    return s ? editkit_detail::CopyOut(s->UserFormat, buffer, bufferSize) : -1;
+    return editkit_detail::CopyOutText(hWnd, &DateTimeState::UserFormat, buffer, bufferSize);
 }
 
 long DtmGetDateValue(HWND hWnd, char* buffer, unsigned long bufferSize) {
-    auto* s = StateOf(hWnd);
-    return s ? editkit_detail::CopyOut(s->Value, buffer, bufferSize) : -1;
+    return editkit_detail::CopyOutText(hWnd, &DateTimeState::Value, buffer, bufferSize);
 }
 
 BOOL DtmSetDateMin(HWND hWnd, const char* date) {
@@ -338,13 +346,11 @@ BOOL DtmSetDateMax(HWND hWnd, const char* date) {
 }
 
 long DtmGetDateMin(HWND hWnd, char* buffer, unsigned long bufferSize) {
-    auto* s = StateOf(hWnd);
-    return s ? editkit_detail::CopyOut(s->Min, buffer, bufferSize) : -1;
+    return editkit_detail::CopyOutText(hWnd, &DateTimeState::Min, buffer, bufferSize);
 }
 
 long DtmGetDateMax(HWND hWnd, char* buffer, unsigned long bufferSize) {
-    auto* s = StateOf(hWnd);
-    return s ? editkit_detail::CopyOut(s->Max, buffer, bufferSize) : -1;
+    return editkit_detail::CopyOutText(hWnd, &DateTimeState::Max, buffer, bufferSize);
 }
 
 CfpEdit::CfpEdit(TWindow* parent, int id, const char* title, int x, int y, int w, int h,
