@@ -8,7 +8,8 @@
 # corpus under the build folder, which later runs resume from and which is not
 # committed. Crashes, sanitizer reports, leaks, timeouts and running out of
 # memory all count as faults; the inputs land in the build folder's
-# artifacts/<target>/ and the script exits non-zero.
+# artifacts/<target>/ (emptied at the start of each run) and the script exits
+# non-zero.
 #
 # Environment: ZR_FUZZ_BUILD (build folder, default build-fuzz beside the
 # sources), ZR_FUZZ_JOBS (parallel workers per target, default the number of
@@ -74,8 +75,9 @@ run_target() {
     local artifacts=$build/artifacts/$t
     local log=$build/logs/$t.log
     local line=$build/logs/$t.summary
+    # Artifacts are this run's findings; those of earlier runs are dropped.
+    rm -rf "$artifacts" "$line"
     mkdir -p "$work" "$seeds" "$artifacts"
-    rm -f "$line"
     if [[ ! -x $exe ]]; then
         echo "$t: no such fuzz target" >"$line"
         return 1
