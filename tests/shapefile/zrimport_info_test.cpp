@@ -1,10 +1,8 @@
 // Runs the zrimport tool as a user would and checks what it prints and how it
 // exits.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "shpbytes.h"
@@ -12,23 +10,9 @@
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using zrtest::ToolRun;
 
-ToolRun Zrimport(const std::string& args) {
-    zrtest::TempDir dir;
-    std::string cmd = std::string("'") + ZRIMPORT_PATH + "' " + args + " >'" + dir.File("out") +
-                      "' 2>'" + dir.File("err") + "'";
-    int raw = std::system(cmd.c_str());
-    auto text = [&](const char* name) {
-        auto b = zrtest::ReadFileBytes(dir.File(name));
-        return std::string(b.begin(), b.end());
-    };
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text("out"), text("err")};
-}
+ToolRun Zrimport(const std::string& args) { return zrtest::RunTool(ZRIMPORT_PATH, args); }
 
 TEST(ZrimportInfo, Sample_PrintsHeaderAndCounts) {
     ToolRun r = Zrimport("info sample/regions.shp");

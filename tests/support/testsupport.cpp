@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +17,15 @@ std::vector<unsigned char> ReadFileBytes(const std::string& path) {
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string ReadFileText(const std::string& path) {
+    std::vector<unsigned char> b = ReadFileBytes(path);
+    return std::string(b.begin(), b.end());
+}
+
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 TempDir::TempDir() {
@@ -29,6 +37,15 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(Path_, ec);
+}
+
+ToolRun RunTool(const std::string& tool, const std::string& args) {
+    TempDir dir;
+    std::string cmd =
+        "'" + tool + "' " + args + " >'" + dir.File("out") + "' 2>'" + dir.File("err") + "'";
+    int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileText(dir.File("out")),
+            ReadFileText(dir.File("err"))};
 }
 
 }  // namespace zrtest

@@ -11,12 +11,15 @@ std::string DataPath(const std::string& name);
 // Reads a whole file; empty when it cannot be read.
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
 
+// Reads a whole file as text; empty when it cannot be read.
+std::string ReadFileText(const std::string& path);
+
 // Writes bytes to a file, replacing it.
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -24,8 +27,19 @@ public:
     const std::string& Path() const { return Path_; }
     std::string File(const std::string& name) const { return Path_ + "/" + name; }
 
-private:
+  private:
     std::string Path_;
 };
+
+// What a command-line tool run by RunTool printed and how it exited.
+struct ToolRun {
+    int status;  // the exit code, -1 when the tool did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the program at `tool` through the shell with `args` appended as they
+// stand (quote them as a shell would need), capturing its output.
+ToolRun RunTool(const std::string& tool, const std::string& args);
 
 }  // namespace zrtest

@@ -1,10 +1,8 @@
 // Runs `zrimport import` and `zrimport copy` as a user would and checks the
 // CSV, the SVG picture, the summary and the failures.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,28 +11,9 @@
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using zrtest::ToolRun;
 
-ToolRun Zrimport(const std::string& args) {
-    zrtest::TempDir dir;
-    std::string cmd = std::string("'") + ZRIMPORT_PATH + "' " + args + " >'" + dir.File("out") +
-                      "' 2>'" + dir.File("err") + "'";
-    int raw = std::system(cmd.c_str());
-    auto text = [&](const char* name) {
-        auto b = zrtest::ReadFileBytes(dir.File(name));
-        return std::string(b.begin(), b.end());
-    };
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text("out"), text("err")};
-}
-
-std::string ReadText(const std::string& path) {
-    auto b = zrtest::ReadFileBytes(path);
-    return std::string(b.begin(), b.end());
-}
+ToolRun Zrimport(const std::string& args) { return zrtest::RunTool(ZRIMPORT_PATH, args); }
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
@@ -94,7 +73,7 @@ TEST(ZrimportImport, Sample_CsvSvgAndSummary) {
         << r.err;
     EXPECT_NE(r.err.find("coloured by 'Population'"), std::string::npos) << r.err;
 
-    const std::string svg = ReadText(dir.File("map.svg"));
+    const std::string svg = zrtest::ReadFileText(dir.File("map.svg"));
     EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
     // One path per shape; the two-part shapes keep both rings in their path.
     EXPECT_EQ(Count(svg, "<path "), 6);
@@ -132,7 +111,7 @@ TEST(ZrimportImport, CsvToFile_PartialAssignment) {
                  dir.File("v.csv") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(ReadText(dir.File("v.csv")),
+    EXPECT_EQ(zrtest::ReadFileText(dir.File("v.csv")),
               "record,Population,Area\n1,,10520.75\n2,,14388.10\n3,,8321.40\n4,,9102.55\n"
               "5,,13777.00\n6,,1210.30\n");
 }
@@ -147,7 +126,7 @@ TEST(ZrimportImport, ColourByTexts_MapLeftUncoloured) {
                          "coloured"),
               std::string::npos)
         << r.err;
-    const std::string svg = ReadText(dir.File("t.svg"));
+    const std::string svg = zrtest::ReadFileText(dir.File("t.svg"));
     EXPECT_EQ(Count(svg, "fill=\"#e6dcc8\""), 6);
     EXPECT_EQ(Count(svg, "<text "), 0);
 }
@@ -158,7 +137,7 @@ TEST(ZrimportImport, Arcs_StrokedWithoutTable) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("arc file, 2 shapes, 3 parts"), std::string::npos) << r.err;
-    const std::string svg = ReadText(dir.File("r.svg"));
+    const std::string svg = zrtest::ReadFileText(dir.File("r.svg"));
     EXPECT_EQ(Count(svg, "<path "), 2);
     EXPECT_EQ(Count(svg, "fill=\"none\""), 2);
     Range range = PathRange(svg);
@@ -175,7 +154,7 @@ TEST(ZrimportImport, Scale_AroundCentreWithYDown) {
         "--svg '" +
         dir.File("s.svg") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    Range range = PathRange(ReadText(dir.File("s.svg")));
+    Range range = PathRange(zrtest::ReadFileText(dir.File("s.svg")));
     const double longScale = std::cos(47.5 * 3.14159 / 180) * 100;
     EXPECT_NEAR(range.minX, 400 - 2 * longScale, 0.01);
     EXPECT_NEAR(range.maxX, 400 + 2 * longScale, 0.01);
