@@ -185,6 +185,9 @@ struct FaultCase {
 
 TEST_F(DBFReader, EngineFaults_EndCleanly) {
     const Texts none;
+    // The AREA texts of the records read before the failure.
+    const Texts firstOnly{"   10.75", "<null>", "<null>"};
+    const Texts firstTwo{"   10.75", "    0.50", "<null>"};
     const FaultCase cases[] = {
         {"init", zrbde::Call::InitFn, 1, false, false, none, "DbiInitFn!12 DbiExit!1"},
         {"database", zrbde::Call::OpenDatabase, 1, false, false, none,
@@ -198,27 +201,10 @@ TEST_F(DBFReader, EngineFaults_EndCleanly) {
         {"set to begin", zrbde::Call::SetToBegin, 1, true, false, none, "DbiSetToBegin!12 DbiExit"},
         {"record count", zrbde::Call::GetRecordCount, 1, true, false, none,
          "DbiGetRecordCount!12 DbiCloseDatabase DbiExit"},
-        {"second record",
-         zrbde::Call::GetNextRecord,
-         2,
-         true,
-         true,
-         {"   10.75", "<null>", "<null>"},
+        {"second record", zrbde::Call::GetNextRecord, 2, true, true, firstOnly,
          "DbiGetNextRecord!12 DbiExit"},
-        {"fourth field",
-         zrbde::Call::GetField,
-         4,
-         true,
-         true,
-         {"   10.75", "<null>", "<null>"},
-         "DbiGetField!12 DbiExit"},
-        {"last field",
-         zrbde::Call::GetField,
-         6,
-         true,
-         true,
-         {"   10.75", "    0.50", "<null>"},
-         "DbiGetField!12 DbiExit"},
+        {"fourth field", zrbde::Call::GetField, 4, true, true, firstOnly, "DbiGetField!12 DbiExit"},
+        {"last field", zrbde::Call::GetField, 6, true, true, firstTwo, "DbiGetField!12 DbiExit"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
