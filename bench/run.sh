@@ -28,11 +28,12 @@ if ((${#need[@]})); then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >&2
 fi
 
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_BENCH=ON \
-    -DZR_BUILD_TESTS=OFF -DZR_BUILD_TOOLS=OFF >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log" >&2; exit 1; }
-cmake --build "$build" -j"$(nproc)" --target zrbench_all >"$build.build.log" 2>&1 ||
-    { tail -50 "$build.build.log" >&2; exit 1; }
+    -DZR_BUILD_TESTS=OFF -DZR_BUILD_TOOLS=OFF >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log" >&2; exit 1; }
+cmake --build "$build" -j"$(nproc)" --target zrbench_all >"$build/build.log" 2>&1 ||
+    { tail -50 "$build/build.log" >&2; exit 1; }
 
 mkdir -p "$data" "$out" "$results"
 if [[ ! -f $data/.scale || $(cat "$data/.scale") != "$scale" ]]; then
