@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attrtest.h"
@@ -55,24 +56,31 @@ TEST_F(DBFReader, DialogShowsFieldsAndChoices) {
     EXPECT_EQ(seen.ColumnTitle, "Model coefficient");
 }
 
-TEST_F(DBFReader, Cancel_ReadsNothing) {
-    Answer(ui, {{2, "Area"}}, IDCANCEL);
-    char name[] = "attributes/name_area.dbf";
-    zrArcViewDBFReader reader(name, Selector({"(none)", "Population", "Area"}));
-    EXPECT_EQ(reader.GetNumRecords(), 0u);
-    EXPECT_EQ(reader.GetData(), nullptr);
-    EXPECT_EQ(zrbde::GetTraceText(),
-              "DbiInitFn DbiOpenDatabase DbiOpenTable DbiGetCursorProps DbiGetFieldDescs DbiExit");
-}
+// Cancel after a pick, or OK with every field left on entry 0: the engine
+// closes without reading a record.
+struct NothingCase {
+    const char* name;
+    std::vector<std::pair<long, const char*>> picks;
+    int button;
+};
 
-TEST_F(DBFReader, OkWithEveryFieldOnEntryZero_ReadsNothing) {
-    Answer(ui, {}, IDOK);
-    char name[] = "attributes/name_area.dbf";
-    zrArcViewDBFReader reader(name, Selector({"(none)", "Population", "Area"}));
-    EXPECT_EQ(reader.GetNumRecords(), 0u);
-    EXPECT_EQ(reader.GetData(), nullptr);
-    EXPECT_EQ(zrbde::GetTraceText(),
-              "DbiInitFn DbiOpenDatabase DbiOpenTable DbiGetCursorProps DbiGetFieldDescs DbiExit");
+TEST_F(DBFReader, NothingChosen_ReadsNothing) {
+    const NothingCase cases[] = {
+        {"cancel after a pick", {{2, "Area"}}, IDCANCEL},
+        {"ok on entry 0", {}, IDOK},
+    };
+    for (const NothingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        zrbde::StartTrace();
+        Answer(ui, c.picks, c.button);
+        char name[] = "attributes/name_area.dbf";
+        zrArcViewDBFReader reader(name, Selector({"(none)", "Population", "Area"}));
+        EXPECT_EQ(reader.GetNumRecords(), 0u);
+        EXPECT_EQ(reader.GetData(), nullptr);
+        EXPECT_EQ(
+            zrbde::GetTraceText(),
+            "DbiInitFn DbiOpenDatabase DbiOpenTable DbiGetCursorProps DbiGetFieldDescs DbiExit");
+    }
 }
 
 TEST_F(DBFReader, AreaAssigned_FillsItsEntryOnly) {
