@@ -46,6 +46,43 @@ std::string CheckShapes(const zrArcViewShapeReader& reader) {
     return {};
 }
 
+// The records after the header through the shape's own stream-in operator:
+// a damaged record must leave the shape as it was.
+std::string ReadWithOperator(const std::string& path) {
+    std::ifstream istr(path, std::ios::binary);
+    istr.ignore(100);
+    zrArcViewPolygonShape shape;
+    for (int i = 0; i < 64 && istr; ++i) {
+        long number = 0;
+        istr >>= number;
+        if (!istr) break;
+        const long parts = shape.NumParts, points = shape.NumPoints;
+        const long length = shape.ContentLength, type = shape.ShapeType;
+        const zrArcViewPart* held = shape.ShapePart;
+        istr >> shape;
+        if (!istr) {
+            if (shape.NumParts != parts || shape.NumPoints != points ||
+                shape.ContentLength != length || shape.ShapeType != type || shape.ShapePart != held)
+                return "a damaged record changed the shape";
+            break;
+        }
+        if (shape.NumParts < 0 || shape.NumPoints < 0) return "a negative count";
+        long total = 0;
+        for (long p = 0; p < shape.NumParts; ++p) {
+            const zrArcViewPart& part = shape.ShapePart[p];
+            if (part.NumPoints < 0 || (part.NumPoints > 0 && !part.Points))
+                return "a part's points counted but not held";
+            for (long k = 0; k < part.NumPoints; ++k) {
+                volatile double x = part.Points[k].x;
+                (void)x;
+            }
+            total += part.NumPoints;
+        }
+        if (total > shape.NumPoints) return "parts hold more points than the shape";
+    }
+    return {};
+}
+
 // Every part of every shape as a map object in a window, as the application
 // shows a file it has read.
 void MakeMapObjects(const zrArcViewShapeReader& reader) {
@@ -123,6 +160,9 @@ std::string Shapefile(const std::uint8_t* data, std::size_t size) {
         reread.WriteShapes(const_cast<char*>(again.Path().c_str()));
         if (again.Contents() != written) return "a written file does not write back the same";
     }
+
+    fault = ReadWithOperator(input.Path());
+    if (!fault.empty()) return "operator >>: " + fault;
 
     // Projected in place with the file's own box and made into map objects.
     whole.ProjectShapesToSurface(1000.0);
