@@ -36,8 +36,9 @@ if ! command -v clang++ >/dev/null; then
 fi
 mkdir -p "$build/logs"
 echo "== building the fuzz targets in $build"
+# Warnings are the g++ build's to police; clang's own must not stop fuzzing.
 if ! cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=ON >"$build/logs/build.log" 2>&1 ||
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=OFF >"$build/logs/build.log" 2>&1 ||
     ! cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" \
         >>"$build/logs/build.log" 2>&1; then
     tail -40 "$build/logs/build.log" >&2
