@@ -4,6 +4,7 @@
 //
 // Integer fields of a file are 4 bytes; in memory they are held in `long`,
 // sign-extended on reading and cut back to 4 bytes on writing.
+#include <cstdint>
 #include <fstream>
 
 #include <owl/geometry.h>
@@ -97,7 +98,14 @@ class ZRAVSHP_EXPORT zrEndianConverter {
     // Reverses the `size` bytes at `val` in place.
     static void Switch(void* val, int size);
     static void Convert(short& val) { Switch(&val, sizeof val); }
-    static void Convert(long& val) { Switch(&val, sizeof val); }
+    // A long holds a 4-byte file integer: its 4 bytes are reversed and the
+    // result sign-extended, so a value read in one byte order converts to the
+    // other whatever the width of long.
+    static void Convert(long& val) {
+        std::int32_t v = static_cast<std::int32_t>(val);
+        Switch(&v, sizeof v);
+        val = v;
+    }
     static void Convert(double& val) { Switch(&val, sizeof val); }
     static void Convert(long double& val) { Switch(&val, sizeof val); }
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -418,9 +419,18 @@ TEST(EndianConverter, Switch_ReversesBytes) {
     short s = 0x0102;
     conv.Convert(s);
     EXPECT_EQ(s, 0x0201);
+    // A long carries a 4-byte file integer whatever its own width.
     long l = 1;
     conv.Convert(l);
-    EXPECT_EQ(static_cast<unsigned long>(l), 1ul << (8 * (sizeof(long) - 1)));
+    EXPECT_EQ(l, 0x01000000L);
+    l = 9994;  // as read little-endian from a big-endian field
+    conv.Convert(l);
+    EXPECT_EQ(l, 0x0a270000L);
+    l = 0x0000ffff;
+    conv.Convert(l);
+    EXPECT_EQ(l, static_cast<long>(static_cast<std::int32_t>(0xffff0000u)));  // sign-extended
+    conv.Convert(l);
+    EXPECT_EQ(l, 0x0000ffffL);
     double d = 1.0;
     conv.Convert(d);
     conv.Convert(d);
