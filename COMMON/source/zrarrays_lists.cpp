@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "ZRARRAYS.h"
+#include "zrtext.h"
 
 namespace {
+
+using zrutils_detail::CopyOf;
 
 // Lines read with get hold at most this many characters.
 constexpr int LineBufferSize = 256;
@@ -17,14 +20,6 @@ int ReadCount(long Count, long Remaining) {
     if (Count < 0) return 0;
     if (Remaining >= 0 && Count > Remaining) Count = Remaining;
     return Count > INT_MAX ? INT_MAX : static_cast<int>(Count);
-}
-
-char* CopyOf(const char* Text) {
-    if (!Text) return nullptr;
-    const std::size_t length = std::strlen(Text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, Text, length + 1);
-    return copy;
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
