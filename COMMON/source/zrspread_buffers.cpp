@@ -4,26 +4,14 @@
 #include <string>
 
 #include "zrspread_buffers.h"
+#include "zrtext.h"
 
 namespace {
 
+using zrutils_detail::ReplaceText;
+
 constexpr long MissingLong = -999;
 constexpr double MissingReal = -999.0;
-
-char* CopyOf(const char* Text) {
-    if (!Text) return nullptr;
-    const std::size_t length = std::strlen(Text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, Text, length + 1);
-    return copy;
-}
-
-// Replaces an owned text; NewText may be the owned text itself.
-void ReplaceText(char*& Owned, const char* NewText) {
-    char* copy = CopyOf(NewText);
-    delete[] Owned;
-    Owned = copy;
-}
 
 // Copies at most MaxLength characters of [First, Last) into Text, terminated.
 void CopyCut(char* Text, const char* First, const char* Last, int MaxLength) {
@@ -50,6 +38,35 @@ zrRowColumnData* ReshapeRecords(const zrRowColumnData* Saved, long SavedCount, l
     if (!records || !Saved || SavedCount <= 0) return records;
     for (long i = 0; i < Count; ++i) records[i] = Saved[std::min(i, SavedCount - 1)];
     return records;
+}
+
+// Fresh cell storage for Cells cells, every one Fresh (none for 0 cells).
+// False when the shape has more cells than a long holds (Cells < 0) or the
+// memory is not there.
+template <class T>
+bool MakeCells(long Cells, T*& Storage, long& Count, T Fresh) {
+    if (Cells < 0) return false;
+    if (Cells > 0) {
+        Storage = new (std::nothrow) T[static_cast<std::size_t>(Cells)];
+        if (!Storage) return false;
+        std::fill(Storage, Storage + Cells, Fresh);
+    }
+    Count = Cells;
+    return true;
+}
+
+template <class T>
+void ReleaseCells(T*& Storage, long& Count) {
+    delete[] Storage;
+    Storage = nullptr;
+    Count = 0;
+}
+
+// A buffer whose cells could not be made falls back to the empty shape.
+void MakeEmpty(zrSpreadTransferBuffer& Buffer) {
+    Buffer.DeallocateArrays();
+    Buffer.NumRows = 0;
+    Buffer.NumCols = 0;
 }
 
 }  // namespace
@@ -190,26 +207,14 @@ zrTextSpreadTransferBuffer& zrTextSpreadTransferBuffer::operator=(
 }
 
 void zrTextSpreadTransferBuffer::DeallocateArrays() {
-    if (Text) {
-        for (long i = 0; i < TextCount; ++i) delete[] Text[i];
-        delete[] Text;
-        Text = nullptr;
-    }
-    TextCount = 0;
+    for (long i = 0; i < TextCount; ++i) delete[] Text[i];
+    ReleaseCells(Text, TextCount);
     zrSpreadTransferBuffer::DeallocateArrays();
 }
 
 void zrTextSpreadTransferBuffer::AllocateArrays(long nRows, long nColumns) {
     zrSpreadTransferBuffer::AllocateArrays(nRows, nColumns);
-    const long cells = ShapeCells();
-    if (cells > 0) Text = new (std::nothrow) char*[static_cast<std::size_t>(cells)]();
-    if (cells < 0 || (cells > 0 && !Text)) {
-        DeallocateArrays();
-        NumRows = 0;
-        NumCols = 0;
-        return;
-    }
-    TextCount = cells;
+    if (!MakeCells<char*>(ShapeCells(), Text, TextCount, nullptr)) MakeEmpty(*this);
 }
 
 void zrTextSpreadTransferBuffer::SetText(long Row, long Column, const char* TheText) {
@@ -277,23 +282,12 @@ zrLongSpreadTransferBuffer& zrLongSpreadTransferBuffer::operator=(
 
 void zrLongSpreadTransferBuffer::DeallocateArrays() {
     zrSpreadTransferBuffer::DeallocateArrays();
-    delete[] Values;
-    Values = nullptr;
-    ValueCount = 0;
+    ReleaseCells(Values, ValueCount);
 }
 
 void zrLongSpreadTransferBuffer::AllocateArrays(long nRows, long nColumns) {
     zrSpreadTransferBuffer::AllocateArrays(nRows, nColumns);
-    const long cells = ShapeCells();
-    if (cells > 0) Values = new (std::nothrow) long[static_cast<std::size_t>(cells)];
-    if (cells < 0 || (cells > 0 && !Values)) {
-        DeallocateArrays();
-        NumRows = 0;
-        NumCols = 0;
-        return;
-    }
-    ValueCount = cells;
-    std::fill(Values, Values + ValueCount, MissingLong);
+    if (!MakeCells(ShapeCells(), Values, ValueCount, MissingLong)) MakeEmpty(*this);
 }
 
 long zrLongSpreadTransferBuffer::GetValue(long Row, long Column) {
@@ -326,23 +320,12 @@ zrDoubleSpreadTransferBuffer& zrDoubleSpreadTransferBuffer::operator=(
 
 void zrDoubleSpreadTransferBuffer::DeallocateArrays() {
     zrSpreadTransferBuffer::DeallocateArrays();
-    delete[] Values;
-    Values = nullptr;
-    ValueCount = 0;
+    ReleaseCells(Values, ValueCount);
 }
 
 void zrDoubleSpreadTransferBuffer::AllocateArrays(long nRows, long nColumns) {
     zrSpreadTransferBuffer::AllocateArrays(nRows, nColumns);
-    const long cells = ShapeCells();
-    if (cells > 0) Values = new (std::nothrow) double[static_cast<std::size_t>(cells)];
-    if (cells < 0 || (cells > 0 && !Values)) {
-        DeallocateArrays();
-        NumRows = 0;
-        NumCols = 0;
-        return;
-    }
-    ValueCount = cells;
-    std::fill(Values, Values + ValueCount, MissingReal);
+    if (!MakeCells(ShapeCells(), Values, ValueCount, MissingReal)) MakeEmpty(*this);
 }
 
 double zrDoubleSpreadTransferBuffer::GetValue(long Row, long Column) {
