@@ -1,26 +1,19 @@
-#include <climits>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "ZRARRAYS.h"
+#include "zrarrays_count.h"
 #include "zrtext.h"
 
 namespace {
 
 using zrutils_detail::CopyOf;
+using zrutils_detail::ReadCount;
 
 // Lines read with get hold at most this many characters.
 constexpr int LineBufferSize = 256;
-
-// As for the number arrays: never negative, and never more entries than
-// characters left in the file.
-int ReadCount(long Count, long Remaining) {
-    if (Count < 0) return 0;
-    if (Remaining >= 0 && Count > Remaining) Count = Remaining;
-    return Count > INT_MAX ? INT_MAX : static_cast<int>(Count);
-}
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -1,23 +1,16 @@
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <new>
 #include <vector>
 
 #include "ZRARRAYS.h"
+#include "zrarrays_count.h"
 
 namespace {
 
-constexpr double MissingReal = -999.0;
+using zrutils_detail::ReadCount;
 
-// A count read from a file: never negative, and never more than one value for
-// each character left in the file, so a damaged count cannot make a reader
-// allocate or loop far beyond the file's own size.
-int ReadCount(long Count, long Remaining) {
-    if (Count < 0) return 0;
-    if (Remaining >= 0 && Count > Remaining) Count = Remaining;
-    return Count > INT_MAX ? INT_MAX : static_cast<int>(Count);
-}
+constexpr double MissingReal = -999.0;
 
 template <class T>
 void Release(T*& Values) {
