@@ -34,6 +34,29 @@ double ParseDouble(const char* Text) {
     return result.ec == std::errc() ? value : 0.0;
 }
 
+// Moves past the rest of the current field and the tab that ends it, stopping
+// before a line feed or at the end of the file. At most Capacity of its
+// characters go to Text (not terminated), counted in Kept; returns the whole
+// field's length, saturating at the limit of int.
+int TakeField(std::istream& In, char* Text, int Capacity, int& Kept) {
+    using traits = std::char_traits<char>;
+    std::streambuf* buf = In.rdbuf();
+    int length = 0;
+    Kept = 0;
+    for (int c = buf->sgetc();; c = buf->sgetc()) {
+        if (c == traits::eof()) {
+            In.setstate(std::ios::eofbit);
+            break;
+        }
+        if (c == LineEnd) break;
+        buf->sbumpc();
+        if (c == FieldEnd) break;
+        if (length < 0x7fffffff) ++length;
+        if (Text && Kept < Capacity) Text[Kept++] = static_cast<char>(c);
+    }
+    return length;
+}
+
 }  // namespace zrstream_internal
 
 using namespace zrstream_internal;
@@ -128,39 +151,15 @@ void zrifstream::SetupNextLine(int, char* Header, int* HeaderLength) {
 
     // The header runs to the first tab; a line without one has no fields, and
     // the read position stays before its line feed.
-    int length = 0;
     int kept = 0;
-    for (int c = buf->sgetc();; c = buf->sgetc()) {
-        if (c == traits::eof()) {
-            setstate(std::ios::eofbit);
-            break;
-        }
-        if (c == LineEnd) break;
-        buf->sbumpc();
-        if (c == FieldEnd) break;
-        if (length < 0x7fffffff) ++length;
-        if (Header && kept < HeaderSize) Header[kept++] = static_cast<char>(c);
-    }
+    const int length = TakeField(*this, Header, HeaderSize, kept);
     if (Header && HeaderSize >= 0) Header[kept] = '\0';
     if (HeaderLength) *HeaderLength = length;
 }
 
 void zrifstream::NextField(char* Field, int Capacity) {
-    using traits = std::char_traits<char>;
-    std::streambuf* buf = rdbuf();
     int kept = 0;
-    if (is_open()) {
-        for (int c = buf->sgetc();; c = buf->sgetc()) {
-            if (c == traits::eof()) {
-                setstate(std::ios::eofbit);
-                break;
-            }
-            if (c == LineEnd) break;
-            buf->sbumpc();
-            if (c == FieldEnd) break;
-            if (kept < Capacity - 1) Field[kept++] = static_cast<char>(c);
-        }
-    }
+    if (is_open()) TakeField(*this, Field, Capacity - 1, kept);
     Field[kept] = '\0';
 }
 
