@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string FileText(const std::string& path) {
-    const auto bytes = zrtest::ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
+using zrtest::ReadFileText;
 
 void WriteText(const std::string& path, const std::string& text) {
     zrtest::WriteFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
@@ -56,8 +53,8 @@ TEST(Persistence, NumberArrays_RoundTripBySize) {
         const std::string realPath = dir.File("reals.txt");
         Save(ints, intPath, "I");
         Save(reals, realPath, "R");
-        EXPECT_EQ(LineCount(FileText(intPath)), 1 + (n + 8) / 9) << n;
-        EXPECT_EQ(LineCount(FileText(realPath)), 1 + (n + 8) / 9) << n;
+        EXPECT_EQ(LineCount(ReadFileText(intPath)), 1 + (n + 8) / 9) << n;
+        EXPECT_EQ(LineCount(ReadFileText(realPath)), 1 + (n + 8) / 9) << n;
 
         zrIntArray intsBack;
         intsBack.AddValue(5, -1);
@@ -82,18 +79,20 @@ TEST(Persistence, NumberArrays_GoldenFiles) {
     zrIntArray ints;
     for (int i = 0; i < 20; ++i) ints.AddValue(i, -1);
     Save(ints, dir.File("ints20.txt"), "COUNTS");
-    EXPECT_EQ(FileText(dir.File("ints20.txt")), FileText(zrtest::DataPath("arrays/ints20.txt")));
+    EXPECT_EQ(ReadFileText(dir.File("ints20.txt")),
+              ReadFileText(zrtest::DataPath("arrays/ints20.txt")));
 
     const double values[] = {0.1, -0.0, 2.5, 1e300, -999.0};
     zrDoubleArray reals;
     reals.SetValues(values, 5);
     Save(reals, dir.File("doubles5.txt"), "D");
-    EXPECT_EQ(FileText(dir.File("doubles5.txt")),
-              FileText(zrtest::DataPath("arrays/doubles5.txt")));
+    EXPECT_EQ(ReadFileText(dir.File("doubles5.txt")),
+              ReadFileText(zrtest::DataPath("arrays/doubles5.txt")));
 
     zrIntArray empty;
     Save(empty, dir.File("empty.txt"), nullptr);
-    EXPECT_EQ(FileText(dir.File("empty.txt")), FileText(zrtest::DataPath("arrays/empty.txt")));
+    EXPECT_EQ(ReadFileText(dir.File("empty.txt")),
+              ReadFileText(zrtest::DataPath("arrays/empty.txt")));
 
     zrIntArray back;
     Load(back, zrtest::DataPath("arrays/ints20.txt"));
@@ -112,7 +111,7 @@ TEST(Persistence, Strings_GoldenFileAndRoundTrip) {
     zrtest::TempDir dir;
     const std::string path = dir.File("strings.txt");
     Save(list, path, nullptr);
-    EXPECT_EQ(FileText(path), FileText(zrtest::DataPath("arrays/strings.txt")));
+    EXPECT_EQ(ReadFileText(path), ReadFileText(zrtest::DataPath("arrays/strings.txt")));
 
     CharStarArray back;
     back.AddString("old", -1);
@@ -124,7 +123,8 @@ TEST(Persistence, Strings_GoldenFileAndRoundTrip) {
 
     CharStarArray empty;
     Save(empty, dir.File("empty.txt"), nullptr);
-    EXPECT_EQ(FileText(dir.File("empty.txt")), FileText(zrtest::DataPath("arrays/empty.txt")));
+    EXPECT_EQ(ReadFileText(dir.File("empty.txt")),
+              ReadFileText(zrtest::DataPath("arrays/empty.txt")));
     Load(back, dir.File("empty.txt"));
     EXPECT_EQ(back.Number, 0);
     EXPECT_EQ(back.Pointers, nullptr);
@@ -176,7 +176,7 @@ TEST(Persistence, Multipliers_GoldenFileAndRoundTrip) {
     zrtest::TempDir dir;
     const std::string path = dir.File("mult.txt");
     Save(list, path, "MULT");
-    EXPECT_EQ(FileText(path), FileText(zrtest::DataPath("arrays/multipliers.txt")));
+    EXPECT_EQ(ReadFileText(path), ReadFileText(zrtest::DataPath("arrays/multipliers.txt")));
 
     DoubleCharStarArray back;
     back.AddUniqueString("old", true);

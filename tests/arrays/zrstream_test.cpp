@@ -14,10 +14,7 @@
 
 namespace {
 
-std::string FileText(const std::string& path) {
-    const auto bytes = zrtest::ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
+using zrtest::ReadFileText;
 
 void WriteText(const std::string& path, const std::string& text) {
     zrtest::WriteFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
@@ -45,7 +42,7 @@ TEST(ZrStream, Layout_GoldenBytes) {
         ofs.SetupNextLine(-1, nullptr, -999);
         ofs << "no header";
     }
-    EXPECT_EQ(FileText(path), "HDR\t3\t\nHDR\t1.5\t-2\t\nHDR\t0.1\t text\t\n\tno header\n");
+    EXPECT_EQ(ReadFileText(path), "HDR\t3\t\nHDR\t1.5\t-2\t\nHDR\t0.1\t text\t\n\tno header\n");
 }
 
 TEST(ZrStream, Header_SeparatorsBecomeSpacesAndReadBack) {
@@ -56,7 +53,7 @@ TEST(ZrStream, Header_SeparatorsBecomeSpacesAndReadBack) {
         ofs.SetupNextLine(-1, "A\tB\nC", -999);
         ofs.SetLong(7);
     }
-    EXPECT_EQ(FileText(path), "A B C\t7\t\n");
+    EXPECT_EQ(ReadFileText(path), "A B C\t7\t\n");
     zrifstream ifs(path.c_str());
     ifs.HeaderSize = 3;
     char header[4];
@@ -247,8 +244,8 @@ TEST(ZrStream, OpenAndClose_EndTheLine) {
     ofs.open(second.c_str());
     ofs.SetupNextLine(-1, "B", -999);
     ofs.close();
-    EXPECT_EQ(FileText(first), "A\t1\t\n");
-    EXPECT_EQ(FileText(second), "B\t\n");
+    EXPECT_EQ(ReadFileText(first), "A\t1\t\n");
+    EXPECT_EQ(ReadFileText(second), "B\t\n");
 
     zrifstream ifs;
     ifs.open(first.c_str());
