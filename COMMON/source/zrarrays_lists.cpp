@@ -1,6 +1,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ZRARRAYS.h"
@@ -31,29 +32,72 @@ std::string Lowered(const char* Text) {
     return s;
 }
 
-// Every string of the list deleted, whoever owns it, and the table released.
-void Clear(CharStarArray& List) {
-    if (List.Pointers) {
-        for (int i = 0; i < List.Number; ++i) delete[] List.Pointers[i];
-        delete[] List.Pointers;
-        List.Pointers = nullptr;
+// How the entries of the two list kinds are destroyed and duplicated; the
+// table operations below are the same for both.
+void Release(char* Entry) { delete[] Entry; }
+void Release(zrDoubleArray* Entry) { delete Entry; }
+char* Duplicate(const char* Entry) { return CopyOf(Entry); }
+zrDoubleArray* Duplicate(const zrDoubleArray* Entry) {
+    return Entry ? new zrDoubleArray(*Entry) : nullptr;
+}
+
+template <class T>
+void DestroyTable(T** Pointers, int Number, bool DeleteEntries) {
+    if (!Pointers) return;
+    if (DeleteEntries) {
+        for (int i = 0; i < Number; ++i) Release(Pointers[i]);
     }
-    List.Number = 0;
+    delete[] Pointers;
 }
 
-// Puts the strings of Entries, in order, into an empty list.
-void Fill(CharStarArray& List, std::vector<char*>& Entries) {
-    List.Number = static_cast<int>(Entries.size());
-    List.SetPointers(reinterpret_cast<void**>(Entries.data()));
+template <class T>
+void DeleteEntry(T** Pointers, int Number, int Location) {
+    if (Location < 0 || Location >= Number || !Pointers) return;
+    Release(Pointers[Location]);
+    Pointers[Location] = nullptr;
 }
 
-// Appends copies of every string of Other (null entries stay null) to List.
-void AppendCopies(CharStarArray& List, const CharStarArray& Other) {
-    std::vector<char*> entries;
-    entries.reserve(static_cast<std::size_t>(List.Number) + static_cast<std::size_t>(Other.Number));
-    for (int i = 0; i < List.Number; ++i) entries.push_back(List.Pointers[i]);
-    for (int i = 0; i < Other.Number; ++i) entries.push_back(CopyOf(Other.Pointers[i]));
-    Fill(List, entries);
+template <class T>
+void* EntryAt(T* const* Pointers, int Number, int index) {
+    if (index < 0 || index >= Number || !Pointers) return nullptr;
+    return Pointers[index];
+}
+
+// A new table of Number entries taken from pointers (null entries when
+// pointers is null), or none when Number is not positive.
+template <class T>
+void NewTable(T**& Pointers, int Number, void** pointers) {
+    delete[] Pointers;
+    Pointers = nullptr;
+    if (Number <= 0) return;
+    Pointers = new T*[static_cast<std::size_t>(Number)];
+    for (int i = 0; i < Number; ++i)
+        Pointers[i] = pointers ? static_cast<T*>(pointers[i]) : nullptr;
+}
+
+// Every entry of the list destroyed, whoever owns it, and the table released.
+template <class List>
+void Clear(List& L) {
+    DestroyTable(L.Pointers, L.Number, true);
+    L.Pointers = nullptr;
+    L.Number = 0;
+}
+
+// Puts Entries, in order, into the list in place of its table.
+template <class List, class T>
+void Fill(List& L, std::vector<T*>& Entries) {
+    L.Number = static_cast<int>(Entries.size());
+    L.SetPointers(reinterpret_cast<void**>(Entries.data()));
+}
+
+// Appends copies of every entry of Other (null entries stay null) to L.
+template <class List>
+void AppendCopies(List& L, const List& Other) {
+    std::vector<std::remove_pointer_t<decltype(L.Pointers)>> entries;
+    entries.reserve(static_cast<std::size_t>(L.Number) + static_cast<std::size_t>(Other.Number));
+    for (int i = 0; i < L.Number; ++i) entries.push_back(L.Pointers[i]);
+    for (int i = 0; i < Other.Number; ++i) entries.push_back(Duplicate(Other.Pointers[i]));
+    Fill(L, entries);
 }
 
 // A string written into a record line. A line feed would end the record and
@@ -75,27 +119,6 @@ char* ReadText(zrifstream& ifs) {
     char buffer[LineBufferSize] = {};
     ifs.get(buffer, LineBufferSize - 1, '\n');
     return CopyOf(buffer);
-}
-
-void ClearArrays(zrDoubleArrayArray& List) {
-    if (List.Pointers) {
-        for (int i = 0; i < List.Number; ++i) delete List.Pointers[i];
-        delete[] List.Pointers;
-        List.Pointers = nullptr;
-    }
-    List.Number = 0;
-}
-
-void AppendCopies(zrDoubleArrayArray& List, const zrDoubleArrayArray& Other) {
-    std::vector<zrDoubleArray*> entries;
-    entries.reserve(static_cast<std::size_t>(List.Number) + static_cast<std::size_t>(Other.Number));
-    for (int i = 0; i < List.Number; ++i) entries.push_back(List.Pointers[i]);
-    for (int i = 0; i < Other.Number; ++i) {
-        const zrDoubleArray* array = Other.Pointers[i];
-        entries.push_back(array ? new zrDoubleArray(*array) : nullptr);
-    }
-    List.Number = static_cast<int>(entries.size());
-    List.SetPointers(reinterpret_cast<void**>(entries.data()));
 }
 
 }  // namespace
@@ -151,13 +174,7 @@ CharStarArray::CharStarArray(const CharStarArray& other) : FlexArray() {
     AppendCopies(*this, other);
 }
 
-CharStarArray::~CharStarArray() {
-    if (!Pointers) return;
-    if (ShouldDelete) {
-        for (int i = 0; i < Number; ++i) delete[] Pointers[i];
-    }
-    delete[] Pointers;
-}
+CharStarArray::~CharStarArray() { DestroyTable(Pointers, Number, ShouldDelete); }
 
 CharStarArray& CharStarArray::operator=(const CharStarArray& other) {
     if (this == &other) return *this;
@@ -166,25 +183,11 @@ CharStarArray& CharStarArray::operator=(const CharStarArray& other) {
     return *this;
 }
 
-void CharStarArray::DeletePointer(int Location) {
-    if (Location < 0 || Location >= Number || !Pointers) return;
-    delete[] Pointers[Location];
-    Pointers[Location] = nullptr;
-}
+void CharStarArray::DeletePointer(int Location) { DeleteEntry(Pointers, Number, Location); }
 
-void* CharStarArray::GetPointer(int index) const {
-    if (index < 0 || index >= Number || !Pointers) return nullptr;
-    return Pointers[index];
-}
+void* CharStarArray::GetPointer(int index) const { return EntryAt(Pointers, Number, index); }
 
-void CharStarArray::SetPointers(void** pointers) {
-    delete[] Pointers;
-    Pointers = nullptr;
-    if (Number <= 0) return;
-    Pointers = new char*[static_cast<std::size_t>(Number)];
-    for (int i = 0; i < Number; ++i)
-        Pointers[i] = pointers ? static_cast<char*>(pointers[i]) : nullptr;
-}
+void CharStarArray::SetPointers(void** pointers) { NewTable(Pointers, Number, pointers); }
 
 int CharStarArray::FindString(const char* StringToMatch, bool CaseSensitive) const {
     if (!StringToMatch) return -1;
@@ -309,38 +312,17 @@ zrDoubleArrayArray::zrDoubleArrayArray(const zrDoubleArrayArray& other) : FlexAr
     AppendCopies(*this, other);
 }
 
-zrDoubleArrayArray::~zrDoubleArrayArray() {
-    if (!Pointers) return;
-    if (ShouldDelete) {
-        for (int i = 0; i < Number; ++i) delete Pointers[i];
-    }
-    delete[] Pointers;
-}
+zrDoubleArrayArray::~zrDoubleArrayArray() { DestroyTable(Pointers, Number, ShouldDelete); }
 
 zrDoubleArrayArray& zrDoubleArrayArray::operator=(const zrDoubleArrayArray& other) {
     if (this == &other) return *this;
-    ClearArrays(*this);
+    Clear(*this);
     AppendCopies(*this, other);
     return *this;
 }
 
-void zrDoubleArrayArray::DeletePointer(int Location) {
-    if (Location < 0 || Location >= Number || !Pointers) return;
-    delete Pointers[Location];
-    Pointers[Location] = nullptr;
-}
+void zrDoubleArrayArray::DeletePointer(int Location) { DeleteEntry(Pointers, Number, Location); }
 
-void* zrDoubleArrayArray::GetPointer(int index) const {
-    if (index < 0 || index >= Number || !Pointers) return nullptr;
-    return Pointers[index];
-}
+void* zrDoubleArrayArray::GetPointer(int index) const { return EntryAt(Pointers, Number, index); }
 
-void zrDoubleArrayArray::SetPointers(void** pointers) {
-    delete[] Pointers;
-    Pointers = nullptr;
-    if (Number <= 0) return;
-    Pointers = new zrDoubleArray*[static_cast<std::size_t>(Number)];
-    for (int i = 0; i < Number; ++i) {
-        Pointers[i] = pointers ? static_cast<zrDoubleArray*>(pointers[i]) : nullptr;
-    }
-}
+void zrDoubleArrayArray::SetPointers(void** pointers) { NewTable(Pointers, Number, pointers); }
