@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <thread>
+
 #include <zrstream/zrstream.h>
+
+#include "ZRARRAYS.h"
 
 #include "testsupport.h"
 
@@ -230,6 +237,53 @@ TEST(ZrStream, Remaining_CountsCharactersLeft) {
     EXPECT_EQ(ifs.Remaining(), 6);
     ifs.SetupNextLine(-1, nullptr, nullptr);
     EXPECT_EQ(ifs.GetLong(), 2) << "Remaining leaves the read position alone";
+}
+
+// Reads `text` through a pipe, as a file that cannot seek.
+template <class List>
+void ReadThroughPipe(const zrtest::TempDir& dir, const std::string& text, List& list) {
+    const std::string path = dir.File("pipe");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    });
+    zrifstream ifs(path.c_str());
+    list.Read(ifs, 0);
+    ifs.close();
+    writer.join();
+}
+
+TEST(ZrStream, Pipe_ReadsAsTheSameFileDoes) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {"huge count", "S\t2147483647\t\nS\ta\nS\tb\n"},
+        {"plain list", "S\t3\t\nS\tone\nS\t two \nS\tthree\n"},
+        {"short list", "S\t5\t\nS\tonly\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        zrtest::TempDir dir;
+        const std::string file = dir.File("file.txt");
+        WriteText(file, c.Text);
+        CharStarArray fromFile;
+        zrifstream ifs(file.c_str());
+        fromFile.Read(ifs, 0);
+        CharStarArray fromPipe;
+        ReadThroughPipe(dir, c.Text, fromPipe);
+        ASSERT_EQ(fromPipe.Number, fromFile.Number);
+        for (int i = 0; i < fromFile.Number; ++i)
+            EXPECT_STREQ(fromPipe.Pointers[i], fromFile.Pointers[i]) << i;
+    }
+    zrtest::TempDir dir;
+    zrDoubleArray values;
+    ReadThroughPipe(dir, "S\t2147483647\t\nS\t1.5\t2.5\t\n", values);
+    ASSERT_LE(values.Number, 32) << "a count the pipe cannot hold is cut";
+    EXPECT_EQ(values.Values[0], 1.5);
+    EXPECT_EQ(values.Values[1], 2.5);
 }
 
 TEST(ZrStream, OpenAndClose_EndTheLine) {

@@ -120,21 +120,29 @@ zrifstream::zrifstream() = default;
 zrifstream::zrifstream(const char* FileName, std::ios::openmode Mode)
     : std::ifstream(FileName, Mode | std::ios::in) {}
 
-zrifstream::~zrifstream() = default;
+zrifstream::~zrifstream() { ReadFromFile(); }
+
+void zrifstream::ReadFromFile() {
+    if (!Whole_) return;
+    std::ios::rdbuf(std::ifstream::rdbuf());
+    Whole_.reset();
+}
 
 void zrifstream::open(const char* FileName, std::ios::openmode Mode) {
     InLine = false;
+    ReadFromFile();
     std::ifstream::open(FileName, Mode | std::ios::in);
 }
 
 void zrifstream::close() {
     InLine = false;
+    ReadFromFile();
     std::ifstream::close();
 }
 
 void zrifstream::SetupNextLine(int, char* Header, int* HeaderLength) {
     using traits = std::char_traits<char>;
-    std::streambuf* buf = rdbuf();
+    std::streambuf* buf = std::ios::rdbuf();
     clear();
     if (!is_open()) {
         setstate(std::ios::failbit);
@@ -177,8 +185,20 @@ double zrifstream::GetDouble() {
 
 long zrifstream::Remaining() {
     if (!is_open()) return -1;
-    std::streambuf* buf = rdbuf();
-    const std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    std::streambuf* buf = std::ios::rdbuf();
+    std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == std::streampos(-1) && !Whole_) {
+        std::string rest;
+        char chunk[1 << 16];
+        for (std::streamsize n; (n = buf->sgetn(chunk, sizeof chunk)) > 0;)
+            rest.append(chunk, static_cast<std::size_t>(n));
+        Whole_ = std::make_unique<std::stringbuf>(std::move(rest), std::ios::in);
+        const std::ios::iostate state = rdstate();
+        std::ios::rdbuf(Whole_.get());
+        setstate(state);
+        buf = Whole_.get();
+        here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    }
     if (here == std::streampos(-1)) return -1;
     const std::streampos end = buf->pubseekoff(0, std::ios::end, std::ios::in);
     buf->pubseekpos(here, std::ios::in);

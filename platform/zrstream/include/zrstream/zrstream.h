@@ -38,6 +38,8 @@
 //   depend on Size.
 #include <fstream>
 #include <ios>
+#include <memory>
+#include <sstream>
 
 #include "zrstream_export.h"
 
@@ -91,7 +93,8 @@ class ZRSTREAM_EXPORT zrifstream : public std::ifstream {
     double GetDouble();
 
     // Characters between the read position and the end of the file, or -1
-    // when the stream cannot tell (not open, or not a seekable file). Readers
+    // when the stream is not open. A stream that cannot seek (a pipe) is read
+    // whole into memory at the first call, so its size is known too. Readers
     // use it to reject counts that the rest of a file cannot hold.
     long Remaining();
 
@@ -103,5 +106,9 @@ class ZRSTREAM_EXPORT zrifstream : public std::ifstream {
     // terminated) and moves past it and its tab.
     void NextField(char* Field, int Capacity);
 
+    // Restores reading from the file itself, dropping a stream read whole.
+    void ReadFromFile();
+
     bool InLine = false;
+    std::unique_ptr<std::stringbuf> Whole_;
 };
