@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -76,6 +77,80 @@ TEST_P(CorpusReplay, EverySeedFixture_holds) {
             EXPECT_FALSE(files.empty()) << folder;
             for (const fs::path& file : files) EXPECT_EQ(Replay(target.Run, file), "") << file;
         }
+    }
+}
+
+// Files larger than the reader's 1 MiB blocks, damaged after the first block:
+// too large to commit, so they are made here.
+using Bytes = std::vector<unsigned char>;
+
+void PutBE(Bytes& b, std::int32_t v) {
+    for (int i = 3; i >= 0; --i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void PutLE(Bytes& b, std::int32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void PutDouble(Bytes& b, double d) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, &d, sizeof v);
+    for (int i = 0; i < 8; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+Bytes Header(std::int32_t type) {
+    Bytes b;
+    PutBE(b, 9994);
+    b.insert(b.end(), 20, 0);
+    PutBE(b, 50);
+    PutLE(b, 1000);
+    PutLE(b, type);
+    for (double d : {0.0, 0.0, 10.0, 10.0}) PutDouble(b, d);
+    b.insert(b.end(), 32, 0);
+    return b;
+}
+
+// A two-part record of seven points, with its counts as given.
+Bytes Record(std::int32_t secondStart, std::int32_t points) {
+    Bytes body;
+    PutLE(body, 5);
+    for (double d : {0.0, 0.0, 1.0, 1.0}) PutDouble(body, d);
+    PutLE(body, 2);
+    PutLE(body, points);
+    PutLE(body, 0);
+    PutLE(body, secondStart);
+    for (int k = 0; k < 14; ++k) PutDouble(body, 0.125 * k);
+    Bytes b;
+    PutBE(b, 1);
+    PutBE(b, static_cast<std::int32_t>(body.size() / 2));
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+TEST(CorpusLarge, ShapefileDamagedPastFirstBlock_holds) {
+    const Bytes good = Record(3, 7);
+    Bytes base = Header(5);
+    while (base.size() < (1u << 20) + 4096) base.insert(base.end(), good.begin(), good.end());
+    const Bytes nullHuge = [] {
+        Bytes b;
+        PutBE(b, 1);
+        PutBE(b, 0x7FFFFFFF);
+        PutLE(b, 0);
+        return b;
+    }();
+    const struct {
+        const char* Name;
+        Bytes Tail;
+    } cases[] = {
+        {"cut record", Bytes(good.begin(), good.begin() + 50)},
+        {"points past the file", Record(3, 1 << 25)},
+        {"part start past the points", Record(9, 7)},
+        {"null record of huge length", nullHuge},
+        {"stray bytes", Bytes(7, 0)},
+    };
+    for (const auto& c : cases) {
+        Bytes file = base;
+        file.insert(file.end(), c.Tail.begin(), c.Tail.end());
+        file.insert(file.end(), good.begin(), good.end());
+        EXPECT_EQ(zrfuzz::Shapefile(file.data(), file.size()), "") << c.Name;
     }
 }
 
