@@ -208,6 +208,18 @@ TEST_F(SuperGridTest, Edit_realCellWithAndWithoutRequiredValue) {
     }
 }
 
+TEST_F(SuperGridTest, Edit_openedAndLeftKeepsWholeValue) {
+    Buffer.AllocateArrays(1, 1);
+    Buffer.SetDouble(0, 0, 12345.6789);
+    Run(Dialog, &Record, [&](TDialog& d, const usersim::GridUser& user) {
+        user.ClickCell(1, 1);
+        user.PressKey(SS_VK_F2);
+        user.PressKey(VK_RETURN);
+        EXPECT_EQ("12345.68", Data(d.GetDlgItem(101), 1, 1));
+    });
+    EXPECT_DOUBLE_EQ(12345.6789, Buffer.GetDouble(0, 0));
+}
+
 TEST_F(SuperGridTest, Edit_formulaReformattedAndUnreadableLeftAlone) {
     Buffer.AllocateArrays(1, 3);
     Buffer.SetDouble(0, 0, 1.0);

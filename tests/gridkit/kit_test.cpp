@@ -106,6 +106,22 @@ TEST_F(KitTest, Float_rangeAndDecimals) {
     EXPECT_EQ(2, t.Right);
 }
 
+TEST_F(KitTest, Float_numberKeptWholeWhenRetypedAsText) {
+    const double values[] = {3.14159265, 1234567.89, 1.23456789e-7, -0.5};
+    Shape(1, 1);
+    for (double value : values) {
+        SCOPED_TRACE(value);
+        FloatType(1, 1, 0, -1e14, 1e14);
+        ASSERT_TRUE(SSSetFloat(H, 1, 1, value));
+        SS_CELLTYPE t;
+        SSSetTypeEdit(H, &t, 2, 32, 3, 1);
+        SSSetCellType(H, 1, 1, &t);
+        double v = 0;
+        ASSERT_TRUE(SSGetFloat(H, 1, 1, &v));
+        EXPECT_DOUBLE_EQ(value, v);  // not the float type's rounded text
+    }
+}
+
 TEST_F(KitTest, Edit_readsNumbersOnlyFromWholeText) {
     struct Case {
         const char* Text;

@@ -196,6 +196,27 @@ TEST_F(DoubleTest, Edit_clearWithAndWithoutRequiredValue) {
     }
 }
 
+TEST_F(DoubleTest, Edit_openedAndLeftKeepsWholeValue) {
+    const double values[] = {3.14159265, 1234567.89, 0.000000123456789};
+    Buffer.AllocateArrays(1, 3);
+    for (long j = 0; j < 3; ++j) Buffer.SetValue(0, j, values[j]);
+    Run(Dialog, &Record, [&](TDialog& d, const usersim::GridUser& user) {
+        HWND h = d.GetDlgItem(101);
+        EXPECT_EQ("1234568", Data(h, 2, 1));
+        user.ClickCell(1, 1);
+        user.PressKey(SS_VK_F2);
+        user.PressKey(VK_RETURN);
+        user.ClickCell(2, 1);
+        user.PressKey(SS_VK_F2);
+        user.PressKey(VK_RETURN);
+        user.ClickCell(3, 1);
+        user.Type("9");
+        user.PressKey(VK_ESCAPE);
+        EXPECT_EQ("1234568", Data(h, 2, 1));
+    });
+    for (long j = 0; j < 3; ++j) EXPECT_DOUBLE_EQ(values[j], Buffer.GetValue(0, j)) << j;
+}
+
 TEST_F(DoubleTest, Edit_redrawOffUntilEditEnds) {
     Buffer.AllocateArrays(1, 1);
     Run(Dialog, &Record, [&](TDialog& d, const usersim::GridUser& user) {

@@ -275,7 +275,10 @@ void Retype(Grid& g, Cell& c, int type) {
     ClearValue(c);
     c.Type = type;
     if (newKind == SS_TYPE_COMBOBOX || newKind == SS_TYPE_BUTTON) return;
-    if (hadNumber && IsNumberKind(newKind))
+    // A number goes into a text type whole, not as the old type's rounded
+    // text: a real cell opened for editing and left must keep its value.
+    bool isText = newKind == SS_TYPE_EDIT || newKind == SS_TYPE_OWNEREDIT;
+    if (hadNumber && (IsNumberKind(newKind) || isText))
         PutNumber(g, c, num);
     else if (!shown.empty())
         PutText(g, c, shown);

@@ -42,10 +42,12 @@
 // A cell without a value shows an empty text and SSGetFloat/SSGetInteger
 // fail on it. Setting a value the type refuses (out of range, unreadable)
 // fails and leaves the cell as it was. Giving a cell a new type keeps a
-// number between number kinds (when the new range takes it) and otherwise
-// reads the cell's shown text through the new type; a list starts with no
-// selection, a button with no value. Style codes are kept in the record and
-// reported back; the stand-in draws nothing, so they change no behaviour.
+// number between number kinds (when the new range takes it), turns it into
+// its whole text (up to 15 significant digits) for an edit or owner-edited
+// type, and otherwise reads the cell's shown text through the new type; a
+// list starts with no selection, a button with no value. Style codes are
+// kept in the record and reported back; the stand-in draws nothing, so they
+// change no behaviour.
 // Edit character sets: 0 any character, 1 letters, 2 digits, 3 printable
 // characters; case codes: 0 lower, 1 as typed, 2 upper. They filter what a
 // user types, not what SSSetData stores.
