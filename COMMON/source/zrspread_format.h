@@ -1,9 +1,13 @@
 #pragma once
-// Decimal places and range limits that the real-number grids give a float
-// cell, shared by the single-kind and the mixed-cell grids.
+// What the real-number grid and the mixed-cell grid share about real cells:
+// the decimal places and range limits of a float cell, and the steps of the
+// edit cycle that turns a real cell into plain text and back.
+#include <gridkit/spread.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace zrspread_detail {
@@ -39,6 +43,60 @@ inline int ValueDecimals(double Value) {
 // cell with d decimals takes.
 inline double FloatLimit(int d) {
     return static_cast<double>(static_cast<float>(std::pow(10.0, 14 - d) - 1));
+}
+
+// Gives cell (Col, Row) the float type with d decimals, 14 - d integer
+// digits and the range of FloatLimit(d).
+inline void ApplyFloatType(TSpread& grid, long Col, long Row, int d) {
+    const double limit = FloatLimit(d);
+    SS_CELLTYPE type;
+    grid.SSSetTypeFloat(&type, 2, static_cast<short>(14 - d), static_cast<short>(d), -limit, limit);
+    grid.SSSetCellType(Col, Row, &type);
+}
+
+// Makes the cell the user starts editing plain text of at most 32
+// characters, with redraw off until the edit ends.
+inline void BeginTextEdit(TSpread& grid, long Col, long Row) {
+    grid.SSSetBool(SSB_REDRAW, FALSE);
+    SS_CELLTYPE type;
+    grid.SSSetTypeEdit(&type, 2, 32, 3, 1);
+    grid.SSSetCellType(Col, Row, &type);
+}
+
+// Gives the edited cell its float type back through the grid's SetFloat: a
+// number read from the cell as it is; otherwise, when a value is required or
+// the cell holds text, the text's leading number (of its first 32
+// characters), 0 when there is none. An empty cell needing no value stays
+// empty.
+template <class Grid>
+void EndTextEdit(Grid& grid, long Col, long Row, bool ValueRequired) {
+    double v;
+    if (grid.SSGetFloat(Col, Row, &v)) {
+        grid.SetFloat(Col, Row, v);
+    } else if (ValueRequired || grid.SSGetDataLen(Col, Row) != 0) {
+        char text[256];
+        grid.SSGetData(Col, Row, text);
+        text[32] = '\0';
+        grid.SetFloat(Col, Row, std::atof(text));
+    }
+}
+
+// Closes every edit: recalculates, formats each formula cell through the
+// grid's SetFloat like a typed value, turns redraw back on and repaints the
+// whole grid with erasing. A formula whose number cannot be read is left as
+// it is.
+template <class Grid>
+void FinishEdit(Grid& grid) {
+    grid.SSReCalc();
+    const long cols = grid.SSGetMaxCols(), rows = grid.SSGetMaxRows();
+    for (long c = 1; c <= cols; ++c)
+        for (long r = 1; r <= rows; ++r) {
+            double v;
+            if (grid.SSGetFormulaLen(c, r) != 0 && grid.SSGetFloat(c, r, &v))
+                grid.SetFloat(c, r, v);
+        }
+    grid.SSSetBool(SSB_REDRAW, TRUE);
+    ::InvalidateRect(grid.GetHandle(), nullptr, TRUE);
 }
 
 }  // namespace zrspread_detail

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "zrspread_format.h"
@@ -141,10 +140,7 @@ bool zrDoubleSpread::SetFloat(long Col, long Row, double Value) {
         shown = Value;
         d = zrspread_detail::ValueDecimals(Value);
     }
-    double limit = zrspread_detail::FloatLimit(d);
-    SS_CELLTYPE type;
-    SSSetTypeFloat(&type, 2, static_cast<short>(14 - d), static_cast<short>(d), -limit, limit);
-    SSSetCellType(Col, Row, &type);
+    zrspread_detail::ApplyFloatType(*this, Col, Row, d);
     return SSSetFloat(Col, Row, shown) != 0;
 }
 
@@ -169,38 +165,15 @@ double zrDoubleSpread::SigFigRound(double Value, int& DecimalPlaces) {
 
 long zrDoubleSpread::StartEdit(unsigned int, long lParam) {
     EditCell = reinterpret_cast<ss_cellcoord*>(lParam);
-    if (!EditCell) return 0;
-    SSSetBool(SSB_REDRAW, FALSE);
-    SS_CELLTYPE type;
-    SSSetTypeEdit(&type, 2, 32, 3, 1);
-    SSSetCellType(EditCell->Col, EditCell->Row, &type);
+    if (EditCell) zrspread_detail::BeginTextEdit(*this, EditCell->Col, EditCell->Row);
     return 0;
 }
 
 long zrDoubleSpread::EndEdit(unsigned int, long lParam) {
     EditCell = reinterpret_cast<ss_cellcoord*>(lParam);
-    if (EditCell) {
-        long c = EditCell->Col, r = EditCell->Row;
-        double v;
-        if (SSGetFloat(c, r, &v)) {
-            SetFloat(c, r, v);
-        } else if (CellValueRequired || SSGetDataLen(c, r) != 0) {
-            char text[256];
-            SSGetData(c, r, text);
-            text[32] = 0;
-            SetFloat(c, r, std::atof(text));
-        }
-    }
-    SSReCalc();
-    long cols = SSGetMaxCols(), rows = SSGetMaxRows();
-    for (long c = 1; c <= cols; ++c)
-        for (long r = 1; r <= rows; ++r) {
-            double v;
-            // A formula whose number cannot be read is left as it is.
-            if (SSGetFormulaLen(c, r) != 0 && SSGetFloat(c, r, &v)) SetFloat(c, r, v);
-        }
-    SSSetBool(SSB_REDRAW, TRUE);
-    ::InvalidateRect(HWindow, nullptr, TRUE);
+    if (EditCell)
+        zrspread_detail::EndTextEdit(*this, EditCell->Col, EditCell->Row, CellValueRequired);
+    zrspread_detail::FinishEdit(*this);
     EditCell = nullptr;
     return 0;
 }

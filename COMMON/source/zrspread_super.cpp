@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -242,11 +241,7 @@ unsigned int zrSuperSpread::Transfer(void* DataPtr, TTransferDirection TransferF
 }
 
 bool zrSuperSpread::SetFloat(long Col, long Row, double Value) {
-    const int d = zrspread_detail::ValueDecimals(Value);
-    const double limit = zrspread_detail::FloatLimit(d);
-    SS_CELLTYPE type;
-    SSSetTypeFloat(&type, 2, static_cast<short>(14 - d), static_cast<short>(d), -limit, limit);
-    SSSetCellType(Col, Row, &type);
+    zrspread_detail::ApplyFloatType(*this, Col, Row, zrspread_detail::ValueDecimals(Value));
     if (Value >= -999.1 && Value <= -989.9) {
         SSClear(Col, Row);
         return false;
@@ -263,38 +258,17 @@ long zrSuperSpread::StartEdit(unsigned int wParam, long lParam) {
         ::SendMessage(::GetParent(HWindow), 59, wParam, lParam);
     } else if (type.Type == SS_TYPE_FLOAT) {
         EditingFloat = true;
-        SSSetBool(SSB_REDRAW, FALSE);
-        SS_CELLTYPE edit;
-        SSSetTypeEdit(&edit, 2, 32, 3, 1);
-        SSSetCellType(cell->Col, cell->Row, &edit);
+        zrspread_detail::BeginTextEdit(*this, cell->Col, cell->Row);
     }
     return 0;
 }
 
 long zrSuperSpread::EndEdit(unsigned int, long lParam) {
-    if (const auto* cell = reinterpret_cast<const ss_cellcoord*>(lParam)) {
-        const long c = cell->Col, r = cell->Row;
-        double v;
-        if (SSGetFloat(c, r, &v) && EditingFloat) {
-            SetFloat(c, r, v);
-        } else if (EditingFloat && (CellValueRequired || SSGetDataLen(c, r) != 0)) {
-            char text[256];
-            SSGetData(c, r, text);
-            text[32] = '\0';
-            SetFloat(c, r, std::atof(text));
-        }
-    }
+    const auto* cell = reinterpret_cast<const ss_cellcoord*>(lParam);
+    if (cell && EditingFloat)
+        zrspread_detail::EndTextEdit(*this, cell->Col, cell->Row, CellValueRequired);
     EditingFloat = false;
-    SSReCalc();
-    const long cols = SSGetMaxCols(), rows = SSGetMaxRows();
-    for (long c = 1; c <= cols; ++c)
-        for (long r = 1; r <= rows; ++r) {
-            double v;
-            // A formula whose number cannot be read is left as it is.
-            if (SSGetFormulaLen(c, r) != 0 && SSGetFloat(c, r, &v)) SetFloat(c, r, v);
-        }
-    SSSetBool(SSB_REDRAW, TRUE);
-    ::InvalidateRect(HWindow, nullptr, TRUE);
+    zrspread_detail::FinishEdit(*this);
     return 0;
 }
 
