@@ -5,6 +5,13 @@
 
 namespace {
 constexpr long kHeader = SS_HEADER;
+
+// A buffer whose records were released keeps its counts; its rows and
+// columns are then shown as records without title or access would be.
+const zrRowColumnData& RecordOf(const zrRowColumnData* records, long index) {
+    static const zrRowColumnData none;
+    return records ? records[index] : none;
+}
 }  // namespace
 
 zrSpread::zrSpread(TWindow* AParent, int ResourceID, TModule* module)
@@ -59,7 +66,7 @@ unsigned int zrSpread::Transfer(void* DataPtr, TTransferDirection TransferFlag) 
         int width = GetHeaderWidth(b->CornerTitle);
         if (width != 0) SSSetData(kHeader, kHeader, b->CornerTitle);
         for (long i = 0; i < b->NumRows; ++i) {
-            const zrRowColumnData& rec = b->RowData[i];
+            const zrRowColumnData& rec = RecordOf(b->RowData, i);
             if (rec.Access == 1) SSSetLock(-1, i + 1, TRUE);
             SSShowRow(i + 1, rec.Access != 2);
             int w = GetHeaderWidth(rec.Title);
@@ -71,7 +78,7 @@ unsigned int zrSpread::Transfer(void* DataPtr, TTransferDirection TransferFlag) 
         if (width > 0) SSSetColWidth(kHeader, width);
         width = 0;
         for (long j = 0; j < b->NumCols; ++j) {
-            const zrRowColumnData& rec = b->ColumnData[j];
+            const zrRowColumnData& rec = RecordOf(b->ColumnData, j);
             if (rec.Access == 1) SSSetLock(j + 1, -1, TRUE);
             SSShowCol(j + 1, rec.Access != 2);
             int w = GetHeaderWidth(rec.Title);
@@ -82,7 +89,7 @@ unsigned int zrSpread::Transfer(void* DataPtr, TTransferDirection TransferFlag) 
         }
         if (width > 0)
             for (long j = 0; j < b->NumCols; ++j)
-                if (b->ColumnData[j].Access != 2) SSSetColWidth(j + 1, width);
+                if (RecordOf(b->ColumnData, j).Access != 2) SSSetColWidth(j + 1, width);
         return size;
     }
     long c = SSGetMaxCols(), r = SSGetMaxRows();

@@ -157,6 +157,23 @@ TEST_F(BaseTest, CtrlKeys_ignoredWhileEditingWithoutControlOrResizeOff) {
     }
 }
 
+TEST_F(BaseTest, Records_releasedBufferKeepsItsShapeAndIsShownPlain) {
+    Fill(2, 2);
+    Buffer.RowData[1].Access = 2;
+    Run(Dialog, &Record, [&](TDialog& d, const usersim::GridUser&) {
+        HWND h = d.GetDlgItem(101);
+        EXPECT_TRUE(SSIsRowHidden(h, 2));
+        // Releasing the records leaves the counts: the rows are then plain.
+        Buffer.DeallocateArrays();
+        d.TransferData(tdSetData);
+        EXPECT_EQ(2, SSGetMaxRows(h));
+        EXPECT_EQ(2, SSGetMaxCols(h));
+        EXPECT_FALSE(SSIsRowHidden(h, 2));
+        EXPECT_EQ("r2", Data(h, SS_HEADER, 2));
+    });
+    EXPECT_EQ(2, Buffer.NumRows);
+}
+
 TEST_F(BaseTest, ActiveSet_secondBufferOrNone) {
     zrTextSpreadTransferBuffer sets[2];
     sets[0].AllocateArrays(1, 1);
