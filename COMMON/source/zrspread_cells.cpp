@@ -3,16 +3,12 @@
 #include <cstring>
 
 #include "zrspread_super.h"
+#include "zrtext.h"
 
 namespace {
 
-char* CopyOf(const char* text) {
-    if (!text || !*text) return nullptr;
-    const size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
+// The text kinds keep no empty text: an empty one is stored as none.
+char* CopyOf(const char* text) { return zrutils_detail::CopyOf(text && *text ? text : nullptr); }
 
 long GridCol(int Column) { return static_cast<long>(Column) + 1; }
 long GridRow(int Row) { return static_cast<long>(Row) + 1; }

@@ -1,5 +1,7 @@
 #include "zrspread_keyed.h"
 
+#include "zrtext.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -9,20 +11,7 @@ namespace {
 constexpr unsigned int kTransferSize = sizeof(void*);
 constexpr double kMissingReal = -999.0;
 
-char* CopyOf(const char* Text) {
-    if (!Text) return nullptr;
-    const std::size_t length = std::strlen(Text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, Text, length + 1);
-    return copy;
-}
-
-// Replaces an owned text; NewText may be the owned text itself.
-void ReplaceText(char*& Owned, const char* NewText) {
-    char* copy = CopyOf(NewText);
-    delete[] Owned;
-    Owned = copy;
-}
+using zrutils_detail::ReplaceText;
 
 ss_cellcoord* CellOf(long lParam) { return reinterpret_cast<ss_cellcoord*>(lParam); }
 
