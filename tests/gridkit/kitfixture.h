@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "griddialog.h"
+
 namespace kittest {
 
 struct Notice {
@@ -64,13 +66,7 @@ class TRecordingSpread : public TSpread {
 class KitTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TDialogTemplate t;
-        t.W = 300;
-        t.H = 200;
-        t.Style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
-        t.Items.push_back({101, "va32Spread25", "", 8, 8, 200, 150, WS_BORDER | WS_VISIBLE});
-        t.Items.push_back({IDOK, "BUTTON", "OK", 220, 8, 40, 14, WS_VISIBLE});
-        Module.AddDialog("KITDLG", t);
+        Module.AddDialog("KITDLG", zrtest::GridDialogTemplate());
         Dialog = std::make_unique<TDialog>(nullptr, "KITDLG");
         Grid = new TRecordingSpread(Dialog.get(), 101);
         ASSERT_TRUE(Dialog->Create());

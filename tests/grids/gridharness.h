@@ -9,20 +9,13 @@
 #include <string>
 
 #include "ZRSPREAD.h"
+#include "griddialog.h"
 
 namespace gridtest {
 
 class GridDialogTest : public ::testing::Test {
   protected:
-    GridDialogTest() {
-        TDialogTemplate t;
-        t.W = 300;
-        t.H = 200;
-        t.Style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
-        t.Items.push_back({101, "va32Spread25", "", 8, 8, 200, 150, WS_BORDER | WS_VISIBLE});
-        t.Items.push_back({IDOK, "BUTTON", "OK", 220, 8, 40, 14, WS_VISIBLE});
-        Module.AddDialog("GRIDDLG", t);
-    }
+    GridDialogTest() { Module.AddDialog("GRIDDLG", zrtest::GridDialogTemplate()); }
     ~GridDialogTest() override {
         owl::ClearModalScripts();
         zrwin::ReleaseAllKeys();
@@ -31,20 +24,13 @@ class GridDialogTest : public ::testing::Test {
     // Executes dlg with the record; the script acts, then OK is pressed.
     int Run(TDialog& dlg, void* record,
             const std::function<void(TDialog&, const usersim::GridUser&)>& script) {
-        dlg.SetTransferBuffer(record);
-        owl::QueueModalScript([&](TDialog& d) {
-            usersim::GridUser user(d.GetDlgItem(101));
-            if (script) script(d, user);
-            if (d.GetHandle()) zrwin::Click(d.GetDlgItem(IDOK));
-        });
-        return dlg.Execute();
+        return zrtest::RunGridDialog(dlg, record,
+                                     [&](TDialog& d, HWND, const usersim::GridUser& user) {
+                                         if (script) script(d, user);
+                                     });
     }
 
-    static std::string Data(HWND h, long col, long row) {
-        char buf[256];
-        SSGetData(h, col, row, buf);
-        return buf;
-    }
+    static std::string Data(HWND h, long col, long row) { return zrtest::CellText(h, col, row); }
 
     TModule Module{"gridtests"};
 };

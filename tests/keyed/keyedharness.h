@@ -9,46 +9,28 @@
 #include <string>
 
 #include "ZRSPREAD.h"
+#include "griddialog.h"
 
 namespace keyedtest {
 
-constexpr int kGridId = 101;
+using zrtest::kGridId;
 
 class KeyedDialogTest : public ::testing::Test {
   protected:
-    KeyedDialogTest() {
-        TDialogTemplate t;
-        t.W = 300;
-        t.H = 200;
-        t.Style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
-        t.Items.push_back({kGridId, "va32Spread25", "", 8, 8, 200, 150, WS_BORDER | WS_VISIBLE});
-        t.Items.push_back({IDOK, "BUTTON", "OK", 220, 8, 40, 14, WS_VISIBLE});
-        Module.AddDialog("KEYEDDLG", t);
-    }
+    KeyedDialogTest() { Module.AddDialog("KEYEDDLG", zrtest::GridDialogTemplate()); }
     ~KeyedDialogTest() override {
         owl::ClearModalScripts();
         zrwin::ReleaseAllKeys();
     }
 
-    using Script = std::function<void(TDialog&, HWND, const usersim::GridUser&)>;
+    using Script = zrtest::GridScript;
 
     // Executes dlg with the record; the script acts, then OK is pressed.
     int Run(TDialog& dlg, void* record, const Script& script) {
-        dlg.SetTransferBuffer(record);
-        owl::QueueModalScript([&](TDialog& d) {
-            HWND grid = d.GetDlgItem(kGridId);
-            usersim::GridUser user(grid);
-            if (script) script(d, grid, user);
-            if (d.GetHandle()) zrwin::Click(d.GetDlgItem(IDOK));
-        });
-        return dlg.Execute();
+        return zrtest::RunGridDialog(dlg, record, script);
     }
 
-    static std::string Data(HWND h, long col, long row) {
-        char buf[256];
-        SSGetData(h, col, row, buf);
-        return buf;
-    }
+    static std::string Data(HWND h, long col, long row) { return zrtest::CellText(h, col, row); }
     static SS_CELLTYPE TypeOf(HWND h, long col, long row) {
         SS_CELLTYPE t{};
         SSGetCellType(h, col, row, &t);
