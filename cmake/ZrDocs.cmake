@@ -13,11 +13,10 @@ set(zr_docs_dirs
     ${PROJECT_SOURCE_DIR}/ZRDLL/INCLUDE
     ${PROJECT_SOURCE_DIR}/usersim/include)
 # The installed stand-ins (build-only helpers under platform/ are not public).
-foreach(p win owl zrstream gridkit editkit bde chart present)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/platform/${p}/include)
-        list(APPEND zr_docs_dirs ${PROJECT_SOURCE_DIR}/platform/${p}/include)
-    endif()
+foreach(p win owl zrstream gridkit editkit bde chart)
+    list(APPEND zr_docs_dirs ${PROJECT_SOURCE_DIR}/platform/${p}/include)
 endforeach()
+list(APPEND zr_docs_dirs ${PROJECT_SOURCE_DIR}/presenter/include)
 set(ZR_DOCS_INCLUDE_ROOTS ${zr_docs_dirs})
 list(APPEND zr_docs_dirs ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/docs/mainpage.md)
 string(REPLACE ";" " " ZR_DOCS_INPUT "${zr_docs_dirs}")
