@@ -10,9 +10,9 @@
 namespace {
 
 using zrimport::CommandLine;
-using zrimport::ParseOutcome;
+using zrimport::Outcome;
 
-ParseOutcome Parse(const std::vector<std::string>& args, CommandLine& line) {
+Outcome Parse(const std::vector<std::string>& args, CommandLine& line) {
     std::vector<const char*> argv{"zrimport"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     return zrimport::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), line);
@@ -29,8 +29,8 @@ TEST(CommandLine, Import_BothOptionForms) {
     for (const auto& args : forms) {
         SCOPED_TRACE(args[2]);
         CommandLine line;
-        ParseOutcome r = Parse(args, line);
-        ASSERT_TRUE(r.Run) << r.Err;
+        Outcome r = Parse(args, line);
+        ASSERT_FALSE(r.Failed()) << r.Message;
         EXPECT_EQ(line.Command, zrimport::Command::Import);
         const zrimport::ImportOptions& o = line.Import;
         EXPECT_EQ(o.Shapefile, "a.shp");
@@ -47,16 +47,16 @@ TEST(CommandLine, Import_BothOptionForms) {
 
 TEST(CommandLine, DoubleDash_NameThatLooksLikeAnOption) {
     CommandLine line;
-    ParseOutcome r = Parse({"info", "--", "--odd.shp"}, line);
-    ASSERT_TRUE(r.Run) << r.Err;
+    Outcome r = Parse({"info", "--", "--odd.shp"}, line);
+    ASSERT_FALSE(r.Failed()) << r.Message;
     EXPECT_EQ(line.Input, "--odd.shp");
 }
 
 TEST(CommandLine, Scale_CentreAndOrigin) {
     CommandLine line;
-    ParseOutcome r = Parse(
+    Outcome r = Parse(
         {"import", "a.shp", "--scale", "100", "--center=12,47.5", "--origin", "400,-300"}, line);
-    ASSERT_TRUE(r.Run) << r.Err;
+    ASSERT_FALSE(r.Failed()) << r.Message;
     const zrimport::ImportOptions& o = line.Import;
     EXPECT_TRUE(o.ToScale);
     EXPECT_EQ(o.LatScale, 100);
@@ -68,12 +68,12 @@ TEST(CommandLine, Scale_CentreAndOrigin) {
 
 TEST(CommandLine, Commands_TheirArguments) {
     CommandLine copy;
-    ASSERT_TRUE(Parse({"copy", "in.shp", "out.shp"}, copy).Run);
+    ASSERT_FALSE(Parse({"copy", "in.shp", "out.shp"}, copy).Failed());
     EXPECT_EQ(copy.Command, zrimport::Command::Copy);
     EXPECT_EQ(copy.Input, "in.shp");
     EXPECT_EQ(copy.Output, "out.shp");
     CommandLine fields;
-    ASSERT_TRUE(Parse({"fields", "t.dbf", "--encoding", "CP850"}, fields).Run);
+    ASSERT_FALSE(Parse({"fields", "t.dbf", "--encoding", "CP850"}, fields).Failed());
     EXPECT_EQ(fields.Command, zrimport::Command::Fields);
     EXPECT_EQ(fields.Input, "t.dbf");
     EXPECT_EQ(fields.Import.Encoding, "CP850");
@@ -96,11 +96,10 @@ TEST(CommandLine, HelpAndVersion_OnStandardOutput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
         CommandLine line;
-        ParseOutcome r = Parse(c.args, line);
-        EXPECT_FALSE(r.Run);
+        Outcome r = Parse(c.args, line);
         EXPECT_EQ(r.Status, 0);
-        EXPECT_NE(r.Out.find(c.text), std::string::npos) << r.Out;
-        EXPECT_EQ(r.Err, "");
+        EXPECT_EQ(line.Command, zrimport::Command::Help);
+        EXPECT_NE(line.Text.find(c.text), std::string::npos) << line.Text;
     }
 }
 
@@ -150,22 +149,20 @@ TEST(CommandLine, Mistakes_Status2WithTheReason) {
         for (const std::string& a : c.args) shown += a + " ";
         SCOPED_TRACE(shown);
         CommandLine line;
-        ParseOutcome r = Parse(c.args, line);
-        EXPECT_FALSE(r.Run);
+        Outcome r = Parse(c.args, line);
         EXPECT_EQ(r.Status, 2);
-        EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
-        EXPECT_EQ(r.Err.rfind("zrimport: ", 0), 0u) << r.Err;
-        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Message.find(c.message), std::string::npos) << r.Message;
+        EXPECT_EQ(r.Notes,
+                  std::vector<std::string>{"'zrimport --help' lists the commands and options"});
     }
 }
 
 TEST(CommandLine, NoArguments_HelpOnStandardError) {
     CommandLine line;
-    ParseOutcome r = Parse({}, line);
-    EXPECT_FALSE(r.Run);
-    EXPECT_EQ(r.Status, 2);
-    EXPECT_NE(r.Err.find("import"), std::string::npos);
-    EXPECT_EQ(r.Out, "");
+    Outcome r = Parse({}, line);
+    EXPECT_FALSE(r.Failed());
+    EXPECT_EQ(line.Command, zrimport::Command::Usage);
+    EXPECT_NE(line.Text.find("import"), std::string::npos);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 namespace {
 
-using zrimport::CopyResult;
+using zrimport::Outcome;
 using zrtest::TempDir;
 
 const std::string kParcels = zrtest::DataPath("tools/copy/parcels");
@@ -37,7 +37,7 @@ void CopyFile(const std::string& from, const std::string& to) {
 }
 
 // Reads `from` with the library and copies it to `to`.
-CopyResult Copy(const std::string& from, const std::string& to) {
+Outcome Copy(const std::string& from, const std::string& to) {
     std::vector<char> name(from.begin(), from.end());
     name.push_back('\0');
     zrArcViewShapeReader reader(name.data());
@@ -45,9 +45,10 @@ CopyResult Copy(const std::string& from, const std::string& to) {
     return zrimport::CopyShapefile(reader, from, to);
 }
 
-std::string Joined(const CopyResult& r) {
+std::string Joined(const Outcome& r) {
     std::string s;
-    for (const std::string& l : r.Lines) s += l + "\n";
+    if (!r.Message.empty()) s += r.Message + "\n";
+    for (const std::string& l : r.Notes) s += l + "\n";
     return s;
 }
 
@@ -71,7 +72,7 @@ std::string Pyshp(const std::string& base) {
 
 TEST(Copy, Polygons_matchWhatShapelibWrote) {
     TempDir dir;
-    CopyResult r = Copy(kParcels + ".shp", dir.File("out.shp"));
+    Outcome r = Copy(kParcels + ".shp", dir.File("out.shp"));
     ASSERT_EQ(0, r.Status) << Joined(r);
     // shapelib made the input; a sound copy has the same bytes, index too.
     EXPECT_EQ(Read(kParcels + ".shp"), Read(dir.File("out.shp")));
@@ -110,7 +111,7 @@ TEST(Copy, WithoutSideFiles_writeTheMainFileAndIndexOnly) {
     for (const std::string& in : {kRoads, zrtest::DataPath("tools/copy/empty")}) {
         SCOPED_TRACE(in);
         TempDir dir;
-        CopyResult r = Copy(in + ".shp", dir.File("out"));
+        Outcome r = Copy(in + ".shp", dir.File("out"));
         ASSERT_EQ(0, r.Status) << Joined(r);
         EXPECT_EQ((std::vector<std::string>{"out.shp", "out.shx"}),
                   zrtest::FolderNames(dir.Path()));
@@ -138,7 +139,7 @@ TEST(Copy, SideFilesOfAnEarlierCopy_thatTheInputLacks_areRemoved) {
     TempDir dir;
     ASSERT_EQ(0, Copy(kParcels + ".shp", dir.File("out.shp")).Status);
     CopyFile(kParcels + ".cpg", dir.File("out.CPG"));
-    CopyResult r = Copy(kRoads + ".shp", dir.File("out.shp"));
+    Outcome r = Copy(kRoads + ".shp", dir.File("out.shp"));
     ASSERT_EQ(0, r.Status) << Joined(r);
     EXPECT_EQ((std::vector<std::string>{"out.shp", "out.shx"}), zrtest::FolderNames(dir.Path()));
     EXPECT_NE(std::string::npos, Joined(r).find("note: removed " + dir.File("out.prj")));
@@ -189,7 +190,7 @@ TEST(Copy, DamagedLengths_areSetToTheBytesWritten) {
     TempDir dir;
     const Bytes good = Read(kParcels + ".shp");
     zrtest::WriteFileBytes(dir.File("bad.shp"), DamagedParcels(good));
-    CopyResult r = Copy(dir.File("bad.shp"), dir.File("out.shp"));
+    Outcome r = Copy(dir.File("bad.shp"), dir.File("out.shp"));
     ASSERT_EQ(0, r.Status) << Joined(r);
     EXPECT_EQ(good, Read(dir.File("out.shp")));
     EXPECT_EQ(Read(kParcels + ".shx"), Read(dir.File("out.shx")));
@@ -204,7 +205,7 @@ TEST(Copy, DamagedLengths_areSetToTheBytesWritten) {
 TEST(Copy, OtherShapeTypes_areRefusedAndNothingIsWritten) {
     TempDir dir;
     const std::string points = zrtest::DataPath("shapefile/points.shp");
-    CopyResult r = Copy(points, dir.File("out.shp"));
+    Outcome r = Copy(points, dir.File("out.shp"));
     EXPECT_EQ(1, r.Status);
     EXPECT_EQ(std::string("'") + points +
                   "': shape type 1 (point) is not copied; only polygon (5) and arc (3) files "
@@ -243,9 +244,9 @@ TEST(Copy, OntoItsInput_isRefusedBeforeAnythingIsWritten) {
         c.prepare(dir);
         const std::vector<std::string> before = zrtest::FolderNames(dir.Path());
         const std::string from = dir.File("in.shp"), to = dir.File(c.to);
-        CopyResult checked = zrimport::CheckCopyPaths(from, to);
+        Outcome checked = zrimport::CheckCopyPaths(from, to);
         EXPECT_EQ(2, checked.Status);
-        CopyResult r = Copy(from, to);
+        Outcome r = Copy(from, to);
         EXPECT_EQ(2, r.Status);
         EXPECT_NE(std::string::npos, Joined(r).find("nothing was written")) << Joined(r);
         EXPECT_EQ(before, zrtest::FolderNames(dir.Path()));
@@ -257,7 +258,7 @@ TEST(Copy, OntoItsInput_isRefusedBeforeAnythingIsWritten) {
 TEST(Copy, OntoAFolder_isRefused) {
     TempDir dir;
     for (const std::string& to : {dir.Path(), dir.Path() + "/", dir.File(".shp")}) {
-        CopyResult r = zrimport::CheckCopyPaths(kParcels + ".shp", to);
+        Outcome r = zrimport::CheckCopyPaths(kParcels + ".shp", to);
         EXPECT_EQ(2, r.Status) << to;
         EXPECT_NE(std::string::npos, Joined(r).find("give a name such as 'out.shp'")) << to;
     }
@@ -310,7 +311,7 @@ TEST(Copy, FullFilesystem_failsWithTheReasonAndKeepsTheOldFiles) {
             mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=16k") != 0)
             return "skip";
         PutOldCopy(dir);
-        CopyResult r = Copy(kParcels + ".shp", dir.File("out.shp"));
+        Outcome r = Copy(kParcels + ".shp", dir.File("out.shp"));
         std::string problems;
         if (r.Status != 1) problems += "status " + std::to_string(r.Status) + "; ";
         if (Joined(r).find("No space left on device") == std::string::npos)
@@ -332,7 +333,7 @@ TEST(Copy, OverTheFileSizeLimit_failsWithTheReasonAndKeepsTheOldFiles) {
     std::string said = zrtest::InChild([&] {
         rlimit limit{16384, 16384};
         setrlimit(RLIMIT_FSIZE, &limit);
-        CopyResult r = Copy(kParcels + ".shp", dir.File("out.shp"));
+        Outcome r = Copy(kParcels + ".shp", dir.File("out.shp"));
         return std::to_string(r.Status) + " " + Joined(r);
     });
     EXPECT_EQ("1 cannot write '" + dir.File("out.shp") + "': the writing stopped after 16384 of " +
@@ -353,7 +354,7 @@ TEST(Copy, SideFileFailing_leavesTheMainFileAndIndexOldToo) {
     std::string said = zrtest::InChild([&] {
         rlimit limit{32768, 32768};
         setrlimit(RLIMIT_FSIZE, &limit);
-        CopyResult r = Copy(dir.File("in/p.shp"), dir.File("out.shp"));
+        Outcome r = Copy(dir.File("in/p.shp"), dir.File("out.shp"));
         return std::to_string(r.Status) + " " + Joined(r);
     });
     EXPECT_EQ("1 cannot write '" + dir.File("out.dbf") + "': File too large\n", said);
@@ -365,7 +366,7 @@ TEST(Copy, SideFileFailing_leavesTheMainFileAndIndexOldToo) {
 TEST(Copy, OntoDevFull_failsWithTheReasonAndLeavesNothing) {
     TempDir dir;
     ASSERT_EQ(0, symlink("/dev/full", dir.File("out.shp").c_str()));
-    CopyResult r = Copy(kParcels + ".shp", dir.File("out.shp"));
+    Outcome r = Copy(kParcels + ".shp", dir.File("out.shp"));
     EXPECT_EQ(1, r.Status);
     EXPECT_EQ("cannot write '" + dir.File("out.shp") + "': No space left on device\n", Joined(r));
     EXPECT_EQ(std::vector<std::string>{"out.shp"}, zrtest::FolderNames(dir.Path()));

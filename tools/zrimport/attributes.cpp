@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kFieldGrid = 101;
 
-std::vector<char> CString(const std::string& s) {
-    std::vector<char> v(s.begin(), s.end());
-    v.push_back('\0');
-    return v;
-}
-
 std::string CellText(HWND grid, long col, long row) {
     char text[256] = {};
     SSGetData(grid, col, row, text);
@@ -168,7 +162,7 @@ std::vector<unsigned long> PhysicalRecords(unsigned long delivered,
     return place;
 }
 
-Failure ReadAttributes(const ImportOptions& o, const TableHeader& table,
+Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
                        const TextConverter& converter, Values& values) {
     values.Coefficients = o.Coefficients;
     values.Text.assign(o.Coefficients.size(), {});
@@ -185,13 +179,14 @@ Failure ReadAttributes(const ImportOptions& o, const TableHeader& table,
     if (o.Show || o.Assignments.empty()) {
         std::string why;
         person = InstallPerson(/*force=*/o.Show, report, why);
-        if (o.Show && !person) return {kExitFile, "cannot show the field matching dialog: " + why};
+        if (o.Show && !person)
+            return Fail(kExitFile, "cannot show the field matching dialog: " + why);
     }
 #else
     if (o.Show)
-        return {kExitFile,
-                "cannot show the field matching dialog: this zrimport was built without the "
-                "on-screen presenter (FLTK)"};
+        return Fail(kExitFile,
+                    "cannot show the field matching dialog: this zrimport was built without the "
+                    "on-screen presenter (FLTK)");
 #endif
     if (!person) QueueDialogUser(ui, o, report);
     std::vector<char> name = CString(o.Table);
@@ -201,17 +196,17 @@ Failure ReadAttributes(const ImportOptions& o, const TableHeader& table,
 #endif
 
     if (!report.Opened)
-        return {kExitFile, "'" + o.Table + "' is not a dBASE table" + OpenError(reader)};
+        return Fail(kExitFile, "'" + o.Table + "' is not a dBASE table" + OpenError(reader));
     if (!report.Unknown.empty()) {
         std::string fields;
         for (const std::string& f : report.Fields)
             fields += (fields.empty() ? "" : ", ") + converter.ToUtf8(f);
-        return {kExitUsage, "unknown field '" + ValidUtf8(report.Unknown.front()) +
-                                "' in --assign; the fields of '" + o.Table + "' are " +
-                                (fields.empty() ? "none" : fields)};
+        return Fail(kExitUsage, "unknown field '" + ValidUtf8(report.Unknown.front()) +
+                                    "' in --assign; the fields of '" + o.Table + "' are " +
+                                    (fields.empty() ? "none" : fields));
     }
     if (!report.NotPicked.empty())
-        return {kExitFile, "the dialog did not offer '" + report.NotPicked.front() + "'"};
+        return Fail(kExitFile, "the dialog did not offer '" + report.NotPicked.front() + "'");
     values.Assigned =
         person ? FilledColumns(reader.GetData(), o.Coefficients.size(), reader.GetNumRecords())
                : static_cast<unsigned long>(report.Chosen.size());
@@ -223,12 +218,12 @@ Failure ReadAttributes(const ImportOptions& o, const TableHeader& table,
     if (!data) return {};
     const std::vector<unsigned long> place = PhysicalRecords(values.Delivered, table.Deleted);
     if (place.empty() && values.Delivered > 0)
-        return {kExitFile, "'" + o.Table + "': the reader delivered " +
-                               std::to_string(values.Delivered) +
-                               " records, which fit neither the " +
-                               std::to_string(table.Deleted.size()) + " records nor the " +
-                               std::to_string(table.Deleted.size() - table.DeletedCount()) +
-                               " live records of the table"};
+        return Fail(kExitFile, "'" + o.Table + "': the reader delivered " +
+                                   std::to_string(values.Delivered) +
+                                   " records, which fit neither the " +
+                                   std::to_string(table.Deleted.size()) + " records nor the " +
+                                   std::to_string(table.Deleted.size() - table.DeletedCount()) +
+                                   " live records of the table");
     values.Read = true;
     for (size_t k = 0; k < o.Coefficients.size(); ++k) {
         values.Text[k].assign(values.Records, "");

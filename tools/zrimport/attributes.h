@@ -30,18 +30,11 @@ struct Values {
     unsigned long DeletedCount() const;
 };
 
-// What went wrong in a step of the job: the exit status and the message.
-struct Failure {
-    int Status = kExitDone;
-    std::string Message;
-    explicit operator bool() const { return Status != kExitDone; }
-};
-
 // Runs the attribute reader on o.Table with the dialog answered. `table` is
 // the table's own header, whose deletion flags place the delivered records;
 // `converter` turns the field names of a message into UTF-8. The values stay
 // in the table's code page.
-Failure ReadAttributes(const ImportOptions& o, const TableHeader& table,
+Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
                        const TextConverter& converter, Values& values);
 
 // Places delivered records on physical records: the identity when every

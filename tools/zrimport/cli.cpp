@@ -34,11 +34,9 @@ std::vector<std::string> SplitList(const std::string& text) {
     return items;
 }
 
-ParseOutcome Wrong(const std::string& message) {
-    ParseOutcome r;
-    r.Status = kExitUsage;
-    r.Err =
-        "zrimport: " + message + "\nzrimport: 'zrimport --help' lists the commands and options\n";
+Outcome Wrong(const std::string& message) {
+    Outcome r = Fail(kExitUsage, message);
+    r.Notes.push_back("'zrimport --help' lists the commands and options");
     return r;
 }
 
@@ -49,109 +47,126 @@ struct RawImport {
     std::string Extent, Scale, Center, Origin;
 };
 
-// Checks and converts what CLI11 collected; a wrong value makes the outcome.
-bool CheckImport(const RawImport& raw, ImportOptions& o, ParseOutcome& outcome) {
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+    for (const std::string& known : list)
+        if (known == item) return true;
+    return false;
+}
+
+Outcome TakeCoefficients(const RawImport& raw, ImportOptions& o) {
     for (const std::string& list : raw.Coefs) {
         for (const std::string& c : SplitList(list)) {
-            if (c.empty())
-                return outcome = Wrong("--coef '" + list + "' holds an empty name"), false;
-            if (c == kNoChoice)
-                return outcome = Wrong("'(none)' is the choice that stores nothing"), false;
-            for (const std::string& known : o.Coefficients)
-                if (known == c)
-                    return outcome = Wrong("coefficient '" + c + "' given twice"), false;
+            if (c.empty()) return Wrong("--coef '" + list + "' holds an empty name");
+            if (c == kNoChoice) return Wrong("'(none)' is the choice that stores nothing");
+            if (Contains(o.Coefficients, c)) return Wrong("coefficient '" + c + "' given twice");
             o.Coefficients.push_back(c);
         }
     }
+    return {};
+}
+
+Outcome TakeAssignments(const RawImport& raw, ImportOptions& o) {
     for (const std::string& v : raw.Assigns) {
         auto eq = v.find('=');
         if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
-            return outcome = Wrong("--assign takes FIELD=COEF, not '" + v + "'"), false;
+            return Wrong("--assign takes FIELD=COEF, not '" + v + "'");
         o.Assignments.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     }
+    return {};
+}
+
+Outcome TakeProjection(const RawImport& raw, ImportOptions& o) {
     if (!raw.Extent.empty() && (!ParseNumber(raw.Extent, o.Extent) || o.Extent <= 0))
-        return outcome = Wrong("--extent takes a positive number, not '" + raw.Extent + "'"), false;
+        return Wrong("--extent takes a positive number, not '" + raw.Extent + "'");
     if (!raw.Scale.empty()) {
         if (!ParseNumber(raw.Scale, o.LatScale) || o.LatScale <= 0)
-            return outcome = Wrong("--scale takes a positive number, not '" + raw.Scale + "'"),
-                   false;
+            return Wrong("--scale takes a positive number, not '" + raw.Scale + "'");
         o.ToScale = true;
     }
     if (!raw.Center.empty() && !ParsePair(raw.Center, o.CenterLon, o.CenterLat))
-        return outcome = Wrong("--center takes LON,LAT, not '" + raw.Center + "'"), false;
+        return Wrong("--center takes LON,LAT, not '" + raw.Center + "'");
     if (!raw.Origin.empty()) {
         double x = 0, y = 0;
         if (!ParsePair(raw.Origin, x, y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9)
-            return outcome = Wrong("--origin takes X,Y, not '" + raw.Origin + "'"), false;
+            return Wrong("--origin takes X,Y, not '" + raw.Origin + "'");
         o.OriginX = static_cast<int>(std::lround(x));
         o.OriginY = static_cast<int>(std::lround(y));
     }
-    auto isCoefficient = [&](const std::string& c) {
-        for (const std::string& known : o.Coefficients)
-            if (known == c) return true;
-        return false;
-    };
+    return {};
+}
+
+// Every assignment and --color-by names a coefficient; a field is assigned once.
+Outcome CheckCoefficientNames(const ImportOptions& o) {
     std::vector<std::string> seen;
     for (const auto& [field, coef] : o.Assignments) {
-        if (!isCoefficient(coef))
-            return outcome = Wrong("unknown coefficient '" + coef + "' in --assign " + field + "=" +
-                                   coef + (o.Coefficients.empty() ? " (no --coef given)" : "")),
-                   false;
-        for (const std::string& s : seen)
-            if (s == field) return outcome = Wrong("field '" + field + "' assigned twice"), false;
+        if (!Contains(o.Coefficients, coef))
+            return Wrong("unknown coefficient '" + coef + "' in --assign " + field + "=" + coef +
+                         (o.Coefficients.empty() ? " (no --coef given)" : ""));
+        if (Contains(seen, field)) return Wrong("field '" + field + "' assigned twice");
         seen.push_back(field);
     }
-    if (!o.ColorBy.empty() && !isCoefficient(o.ColorBy))
-        return outcome = Wrong("unknown coefficient '" + o.ColorBy + "' in --color-by"), false;
-    return true;
+    if (!o.ColorBy.empty() && !Contains(o.Coefficients, o.ColorBy))
+        return Wrong("unknown coefficient '" + o.ColorBy + "' in --color-by");
+    return {};
 }
 
-}  // namespace
-
-std::string TableBeside(const std::string& shapefile) {
-    std::filesystem::path p(shapefile);
-    std::filesystem::path lower = p, upper = p;
-    lower.replace_extension(".dbf");
-    upper.replace_extension(".DBF");
-    std::error_code ec;
-    if (!std::filesystem::exists(lower, ec) && std::filesystem::exists(upper, ec))
-        return upper.string();
-    return lower.string();
+// Checks and converts what CLI11 collected for the import.
+Outcome CheckImport(const RawImport& raw, ImportOptions& o) {
+    for (auto step : {TakeCoefficients, TakeAssignments, TakeProjection})
+        if (Outcome r = step(raw, o); r.Failed()) return r;
+    return CheckCoefficientNames(o);
 }
 
-ParseOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
-    CLI::App app{
-        "Reads shapefiles and their dBASE tables through the zr libraries: draws them "
-        "as SVG, writes their values as CSV, copies them.",
-        "zrimport"};
-    app.require_subcommand(1);
-    app.set_version_flag("--version", std::string("zrimport ") + ZR_VERSION_STRING);
-    app.footer(
-        "Results go to standard output or the named files; the summary and problems go to "
-        "standard error.\nExit status: 0 done, 1 a file that cannot be used, 2 a wrong command "
-        "line.\n");
-
+CLI::App* AddInfo(CLI::App& app, CommandLine& line) {
     CLI::App* info = app.add_subcommand("info",
                                         "print the header and the shape, part and point "
                                         "counts, and the records the file holds");
     info->add_option("file", line.Input, "the shapefile's main file (.shp)")->required();
+    return info;
+}
 
-    ImportOptions& o = line.Import;
+CLI::App* AddFields(CLI::App& app, CommandLine& line) {
     CLI::App* fields = app.add_subcommand(
         "fields",
         "list a table's fields with type, width and decimals, its record and deleted "
         "counts and its code page");
     fields->add_option("file", line.Input, "the table (.dbf) or the shapefile beside it")
         ->required();
-    fields->add_option("--encoding", o.Encoding, "the table's code page (default: found)")
+    fields->add_option("--encoding", line.Import.Encoding, "the table's code page (default: found)")
         ->type_name("NAME");
+    return fields;
+}
 
+CLI::App* AddCopy(CLI::App& app, CommandLine& line) {
     CLI::App* copy = app.add_subcommand(
         "copy", "read a shapefile and write it back with its index and side files");
     copy->add_option("input", line.Input, "the shapefile to read (.shp)")->required();
     copy->add_option("output", line.Output, "the shapefile to write (.shp)")->required();
+    return copy;
+}
 
-    RawImport raw;
+// The options that choose the projection, and which of them go together.
+void AddProjectionOptions(CLI::App* imp, RawImport& raw) {
+    CLI::Option* extent = imp->add_option(
+        "--extent", raw.Extent, "project onto a surface whose larger side is N (default 1000)");
+    extent->type_name("N");
+    CLI::Option* scale = imp->add_option("--scale", raw.Scale,
+                                         "project S units per degree of latitude around "
+                                         "--center, y pointing down");
+    scale->type_name("S");
+    CLI::Option* center =
+        imp->add_option("--center", raw.Center, "the centre of the --scale projection");
+    center->type_name("LON,LAT");
+    CLI::Option* origin = imp->add_option("--origin", raw.Origin,
+                                          "where the centre is placed with --scale (default 0,0)");
+    origin->type_name("X,Y");
+    extent->excludes(scale);
+    scale->needs(center);
+    center->needs(scale);
+    origin->needs(scale);
+}
+
+CLI::App* AddImport(CLI::App& app, ImportOptions& o, RawImport& raw) {
     CLI::App* imp = app.add_subcommand(
         "import",
         "read, project and draw the shapes and read their attribute values through "
@@ -180,86 +195,105 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& li
                     "the table's code page (default: the .cpg file, else the table's language "
                     "driver, else UTF-8 when valid, else ISO-8859-1)")
         ->type_name("NAME");
-    CLI::Option* extent = imp->add_option(
-        "--extent", raw.Extent, "project onto a surface whose larger side is N (default 1000)");
-    extent->type_name("N");
-    CLI::Option* scale = imp->add_option("--scale", raw.Scale,
-                                         "project S units per degree of latitude around "
-                                         "--center, y pointing down");
-    scale->type_name("S");
-    CLI::Option* center =
-        imp->add_option("--center", raw.Center, "the centre of the --scale projection");
-    center->type_name("LON,LAT");
-    CLI::Option* origin = imp->add_option("--origin", raw.Origin,
-                                          "where the centre is placed with --scale (default 0,0)");
-    origin->type_name("X,Y");
+    AddProjectionOptions(imp, raw);
     show->excludes("--assign");
     show->needs("--coef");
-    extent->excludes(scale);
-    scale->needs(center);
-    center->needs(scale);
-    origin->needs(scale);
     imp->add_option("--svg", o.Svg, "write the map as SVG")->type_name("FILE");
     imp->add_option("--csv", o.Csv, "write the values as CSV to FILE instead of standard output")
         ->type_name("FILE");
     imp->add_option("--color-by", o.ColorBy, "colour the shapes by the numbers of a coefficient")
         ->type_name("COEF");
+    return imp;
+}
 
-    for (CLI::App* sub : {info, fields, copy, imp}) sub->allow_extras();
-    if (argc > 1) {
-        const std::string first = argv[1];
-        const bool known = first == "info" || first == "fields" || first == "copy" ||
-                           first == "import" || first == "--help" || first == "-h" ||
-                           first == "--version";
-        if (!known)
-            return Wrong((first[0] == '-' ? "unknown option '" : "unknown command '") + first +
-                         "'");
-    }
+// A first word that is no command is named as such, before CLI11 sees it.
+Outcome CheckFirstWord(int argc, const char* const* argv) {
+    if (argc <= 1) return {};
+    const std::string first = argv[1];
+    const bool known = first == "info" || first == "fields" || first == "copy" ||
+                       first == "import" || first == "--help" || first == "-h" ||
+                       first == "--version";
+    if (known) return {};
+    return Wrong((first[0] == '-' ? "unknown option '" : "unknown command '") + first + "'");
+}
 
-    ParseOutcome outcome;
+// Runs CLI11; help and version become the Help command, no command at all
+// the Usage command.
+Outcome RunParser(CLI::App& app, int argc, const char* const* argv, CommandLine& line) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForVersion& e) {
-        outcome.Out = std::string(e.what()) + "\n";
-        return outcome;
+        line.Command = Command::Help;
+        line.Text = std::string(e.what()) + "\n";
     } catch (const CLI::Success&) {
-        outcome.Out = app.help();
-        return outcome;
+        line.Command = Command::Help;
+        line.Text = app.help();
     } catch (const CLI::ParseError& e) {
-        if (argc <= 1) {
-            outcome.Status = kExitUsage;
-            outcome.Err = app.help();
-            return outcome;
-        }
-        return Wrong(e.what());
+        if (argc > 1) return Wrong(e.what());
+        line.Command = Command::Usage;
+        line.Text = app.help();
     }
+    return {};
+}
 
-    // Unknown options and surplus arguments, in the order given. CLI11 keeps
-    // the "--" that ends the options among them.
-    for (CLI::App* sub : {info, fields, copy, imp}) {
+// Unknown options and surplus arguments, in the order given. CLI11 keeps
+// the "--" that ends the options among them.
+Outcome CheckExtras(const CLI::App& sub) {
+    std::vector<std::string> rest;
+    for (const std::string& extra : sub.remaining())
+        if (extra != "--") rest.push_back(extra);
+    for (const std::string& extra : rest)
+        if (extra.size() > 1 && extra[0] == '-') return Wrong("unknown option '" + extra + "'");
+    if (!rest.empty())
+        return Wrong(sub.get_name() + ": unexpected argument '" + rest.front() + "'");
+    return {};
+}
+
+}  // namespace
+
+std::string TableBeside(const std::string& shapefile) {
+    std::filesystem::path p(shapefile);
+    std::filesystem::path lower = p, upper = p;
+    lower.replace_extension(".dbf");
+    upper.replace_extension(".DBF");
+    std::error_code ec;
+    if (!std::filesystem::exists(lower, ec) && std::filesystem::exists(upper, ec))
+        return upper.string();
+    return lower.string();
+}
+
+Outcome ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
+    CLI::App app{
+        "Reads shapefiles and their dBASE tables through the zr libraries: draws them "
+        "as SVG, writes their values as CSV, copies them.",
+        "zrimport"};
+    app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("zrimport ") + ZR_VERSION_STRING);
+    app.footer(
+        "Results go to standard output or the named files; the summary and problems go to "
+        "standard error.\nExit status: 0 done, 1 a file that cannot be used, 2 a wrong command "
+        "line.\n");
+    RawImport raw;
+    const std::pair<CLI::App*, Command> commands[] = {
+        {AddInfo(app, line), Command::Info},
+        {AddFields(app, line), Command::Fields},
+        {AddCopy(app, line), Command::Copy},
+        {AddImport(app, line.Import, raw), Command::Import},
+    };
+    for (const auto& c : commands) c.first->allow_extras();
+
+    if (Outcome r = CheckFirstWord(argc, argv); r.Failed()) return r;
+    if (Outcome r = RunParser(app, argc, argv, line); r.Failed()) return r;
+    if (line.Command == Command::Help || line.Command == Command::Usage) return {};
+    for (const auto& [sub, command] : commands) {
         if (!sub->parsed()) continue;
-        std::vector<std::string> rest;
-        for (const std::string& extra : sub->remaining())
-            if (extra != "--") rest.push_back(extra);
-        for (const std::string& extra : rest)
-            if (extra.size() > 1 && extra[0] == '-') return Wrong("unknown option '" + extra + "'");
-        if (!rest.empty())
-            return Wrong(sub->get_name() + ": unexpected argument '" + rest.front() + "'");
+        if (Outcome r = CheckExtras(*sub); r.Failed()) return r;
+        line.Command = command;
     }
-
-    if (info->parsed()) {
-        line.Command = Command::Info;
-    } else if (fields->parsed()) {
-        line.Command = Command::Fields;
-    } else if (copy->parsed()) {
-        line.Command = Command::Copy;
-    } else {
-        line.Command = Command::Import;
-        if (!CheckImport(raw, o, outcome)) return outcome;
-        if (o.Table.empty()) o.Table = TableBeside(o.Shapefile);
-    }
-    outcome.Run = true;
-    return outcome;
+    if (line.Command != Command::Import) return {};
+    if (Outcome r = CheckImport(raw, line.Import); r.Failed()) return r;
+    if (line.Import.Table.empty()) line.Import.Table = TableBeside(line.Import.Shapefile);
+    return {};
 }
 
 }  // namespace zrimport

@@ -5,17 +5,21 @@
 #include <utility>
 #include <vector>
 
-namespace zrimport {
+#include "outcome.h"
 
-// Exit status of the tool: done, a file that cannot be used, a wrong command line.
-constexpr int kExitDone = 0;
-constexpr int kExitFile = 1;
-constexpr int kExitUsage = 2;
+namespace zrimport {
 
 // The choice of the field matching dialog that stores nothing.
 constexpr const char* kNoChoice = "(none)";
 
-enum class Command { Info, Fields, Import, Copy };
+enum class Command {
+    Info,
+    Fields,
+    Import,
+    Copy,
+    Help,   // Text (the help or the version) goes to standard output
+    Usage,  // no command given: Text (the help) goes to standard error, status 2
+};
 
 struct ImportOptions {
     std::string Shapefile;
@@ -40,18 +44,12 @@ struct CommandLine {
     std::string Input;
     std::string Output;
     ImportOptions Import;  // also the --encoding of fields
+    std::string Text;      // Help, Usage
 };
 
-// What parsing found: either a command to run, or an exit status with the
-// text for standard output (help, version) or standard error (the mistake).
-struct ParseOutcome {
-    bool Run = false;
-    int Status = kExitDone;
-    std::string Out;
-    std::string Err;
-};
-
-ParseOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& line);
+// Fills `line` with what to do. A mistake fails with kExitUsage, the reason
+// and a pointer to the help.
+Outcome ParseCommandLine(int argc, const char* const* argv, CommandLine& line);
 
 // The table beside a shapefile: the same name with ".dbf", or ".DBF" when
 // only that exists.

@@ -241,12 +241,6 @@ bool WriterSaysComplete(const Reader& reader) {
         return true;
 }
 
-std::vector<char> CString(const std::string& s) {
-    std::vector<char> v(s.begin(), s.end());
-    v.push_back('\0');
-    return v;
-}
-
 // A memory file for the main file of a target written in place, which
 // cannot be read back.
 struct Scratch {
@@ -283,13 +277,6 @@ struct OpenInput {
         if (Fd >= 0) close(Fd);
     }
 };
-
-CopyResult Failed(int status, const std::string& line) {
-    CopyResult r;
-    r.Status = status;
-    r.Lines.push_back(line);
-    return r;
-}
 
 // Writes the main file through `out` and reads it back; empty on success.
 std::string WriteMainFile(zrArcViewShapeReader& reader, const std::vector<RecordPlan>& plan,
@@ -388,6 +375,127 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The header's type: the every-type reading keeps it apart from the kind of
+// shapes it made (a polygon Z file holds polygon shapes).
+long FileShapeType(const zrArcViewShapeReader& reader) {
+    if (const auto* any = dynamic_cast<const zrArcViewAnyShapeReader*>(&reader);
+        any && any->GetFileShapeType() != 0)
+        return any->GetFileShapeType();
+    return reader.GetShapeType();
+}
+
+Outcome CheckCopiedType(const zrArcViewShapeReader& reader, const std::string& from) {
+    const long type = FileShapeType(reader);
+    if (type == 3 || type == 5) return {};
+    return Fail(kExitFile, Quoted(from) + ": shape type " + std::to_string(type) + " (" +
+                               ShapeTypeName(type) +
+                               ") is not copied; only polygon (5) and arc (3) files are; nothing "
+                               "was written");
+}
+
+// The side files are opened first, so that one that cannot be read stops
+// the copy before anything is written.
+Outcome OpenSideFiles(const CopyFiles& files, std::vector<std::unique_ptr<OpenInput>>& sides) {
+    for (const auto& [in, out] : files.Side) {
+        auto side = std::make_unique<OpenInput>();
+        side->Name = in;
+        side->To = out;
+        side->Fd = open(in.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (side->Fd < 0)
+            return Fail(kExitFile, "cannot read " + Quoted(in) + ": " + std::strerror(errno));
+        struct stat st {};
+        if (fstat(side->Fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return Fail(kExitFile, Quoted(in) + " is not a regular file; nothing was written");
+        int flags = fcntl(side->Fd, F_GETFL);
+        if (flags >= 0) fcntl(side->Fd, F_SETFL, flags & ~O_NONBLOCK);
+        sides.push_back(std::move(side));
+    }
+    return {};
+}
+
+// The output files of one copy, each finished before any is committed.
+struct CopyOutputs {
+    OutputFile Main;
+    OutputFile Index;
+    std::vector<std::unique_ptr<OutputFile>> Sides;  // in the order of the side inputs
+    std::uint64_t MainBytes = 0;
+    Walked MainRecords;
+    std::string IndexBytes;
+    std::vector<std::string> Notes;
+};
+
+// Writes and finishes the main file, its index and the side copies.
+Outcome WriteOutputs(zrArcViewShapeReader& reader, const CopyFiles& files,
+                     const std::vector<std::unique_ptr<OpenInput>>& sides, CopyOutputs& out) {
+    std::vector<RecordPlan> plan;
+    std::string why;
+    if (!TidyShapes(reader, plan, out.MainBytes, why))
+        return Fail(kExitFile, "cannot write " + Quoted(files.MainOut) + ": " + why);
+
+    if (!out.Main.Open(files.MainOut)) return Fail(kExitFile, out.Main.Error());
+    std::string error =
+        WriteMainFile(reader, plan, out.MainBytes, out.Main, out.MainRecords, out.Notes);
+    if (!error.empty()) return Fail(kExitFile, error);
+    if (!out.Main.Finish()) return Fail(kExitFile, out.Main.Error());
+
+    out.IndexBytes = IndexBytes(out.MainRecords);
+    if (!out.Index.Open(files.IndexOut) || !out.Index.Write(out.IndexBytes) || !out.Index.Finish())
+        return Fail(kExitFile, out.Index.Error());
+
+    for (const auto& side : sides) {
+        auto copy = std::make_unique<OutputFile>();
+        if (!copy->Open(side->To)) return Fail(kExitFile, copy->Error());
+        if (!CopyBytes(side->Fd, side->Name, *copy, why) || !copy->Finish())
+            return Fail(kExitFile, copy->Error().empty() ? why : copy->Error());
+        out.Sides.push_back(std::move(copy));
+    }
+    return {};
+}
+
+// Puts every finished file in place; the caller holds the stop signals.
+Outcome CommitOutputs(const CopyFiles& files, CopyOutputs& out) {
+    if (!out.Main.Commit()) return Fail(kExitFile, out.Main.Error());
+    if (!out.Index.Commit())
+        return Fail(kExitFile, out.Index.Error() + "; " + files.MainOut + " was already replaced");
+    for (const auto& copy : out.Sides)
+        if (!copy->Commit())
+            return Fail(kExitFile, copy->Error() + "; " + files.MainOut + " was already replaced");
+    return {};
+}
+
+// Side files of an earlier copy that the input does not have would
+// describe the new shapes wrongly; the names removed.
+std::vector<std::string> RemoveStaleSideFiles(
+    const std::string& outBase, const std::vector<std::unique_ptr<OpenInput>>& sides) {
+    std::vector<std::string> removed;
+    for (const char* ext : kSideExtensions) {
+        const std::string lower = outBase + "." + ext;
+        if (std::any_of(sides.begin(), sides.end(), [&](const auto& s) { return s->To == lower; }))
+            continue;
+        for (const std::string& stale : {lower, outBase + "." + Upper(ext)}) {
+            struct stat st {};
+            if (lstat(stale.c_str(), &st) == 0 && unlink(stale.c_str()) == 0)
+                removed.push_back(stale);
+        }
+    }
+    return removed;
+}
+
+// What was written and verified.
+std::string CopySummary(const zrArcViewShapeReader& reader, const CopyFiles& files,
+                        const std::vector<std::unique_ptr<OpenInput>>& sides,
+                        const CopyOutputs& out) {
+    std::string line = files.MainOut + ": " + std::to_string(reader.GetNumShapes()) +
+                       " shapes written and read back, " + std::to_string(out.MainBytes) +
+                       " bytes; " + files.IndexOut + ": index of " +
+                       std::to_string(out.MainRecords.Index.size()) + " records, " +
+                       std::to_string(out.IndexBytes.size()) + " bytes";
+    for (size_t i = 0; i < out.Sides.size(); ++i)
+        line +=
+            "; " + sides[i]->To + " copied, " + std::to_string(out.Sides[i]->Written()) + " bytes";
+    return line;
+}
+
 }  // namespace
 
 CopyFiles PlanCopy(const std::string& from, const std::string& to) {
@@ -412,15 +520,16 @@ CopyFiles PlanCopy(const std::string& from, const std::string& to) {
     return f;
 }
 
-CopyResult CheckCopyPaths(const std::string& from, const std::string& to) {
-    if (to.empty()) return Failed(2, "copy needs the name of the file to write");
+Outcome CheckCopyPaths(const std::string& from, const std::string& to) {
+    if (to.empty()) return Fail(kExitUsage, "copy needs the name of the file to write");
     struct stat st {};
     const std::string name = to.substr(to.rfind('/') + 1);
     if ((stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) || name.empty() ||
         Upper(name) == ".SHP")
-        return Failed(2, "copy " + Quoted(from) + " to " + Quoted(to) + ": " + Quoted(to) +
-                             " is a folder, not the name of a shapefile to write; give a name "
-                             "such as 'out.shp'");
+        return Fail(kExitUsage,
+                    "copy " + Quoted(from) + " to " + Quoted(to) + ": " + Quoted(to) +
+                        " is a folder, not the name of a shapefile to write; give a name "
+                        "such as 'out.shp'");
     const CopyFiles f = PlanCopy(from, to);
     for (const std::string& out : f.Outputs) {
         struct stat so {};
@@ -430,120 +539,36 @@ CopyResult CheckCopyPaths(const std::string& from, const std::string& to) {
             if (stat(in.c_str(), &si) != 0 || !SameFile(so, si)) continue;
             const std::string how =
                 out == in ? "" : " (the same file under another name, a symlink or a hard link)";
-            return Failed(2, "copy " + Quoted(from) + " to " + Quoted(to) + ": " + Quoted(out) +
-                                 " is the input's " + Quoted(in) + how +
-                                 "; nothing was written; give the copy another name");
+            return Fail(kExitUsage, "copy " + Quoted(from) + " to " + Quoted(to) + ": " +
+                                        Quoted(out) + " is the input's " + Quoted(in) + how +
+                                        "; nothing was written; give the copy another name");
         }
     }
     return {};
 }
 
-CopyResult CopyShapefile(zrArcViewShapeReader& reader, const std::string& from,
-                         const std::string& to) {
-    CopyResult checked = CheckCopyPaths(from, to);
-    if (checked.Status != 0) return checked;
-    // The every-type reading keeps the header's type apart from the kind of
-    // shapes it made (a polygon Z file holds polygon shapes).
-    long type = reader.GetShapeType();
-    if (const auto* any = dynamic_cast<const zrArcViewAnyShapeReader*>(&reader);
-        any && any->GetFileShapeType() != 0)
-        type = any->GetFileShapeType();
-    if (type != 3 && type != 5)
-        return Failed(1, Quoted(from) + ": shape type " + std::to_string(type) + " (" +
-                             ShapeTypeName(type) +
-                             ") is not copied; only polygon (5) and arc (3) files are; nothing "
-                             "was written");
-
+Outcome CopyShapefile(zrArcViewShapeReader& reader, const std::string& from,
+                      const std::string& to) {
+    if (Outcome checked = CheckCopyPaths(from, to); checked.Failed()) return checked;
+    if (Outcome type = CheckCopiedType(reader, from); type.Failed()) return type;
     const CopyFiles files = PlanCopy(from, to);
-    // The side files are opened first, so that one that cannot be read stops
-    // the copy before anything is written.
     std::vector<std::unique_ptr<OpenInput>> sides;
-    for (const auto& [in, out] : files.Side) {
-        auto side = std::make_unique<OpenInput>();
-        side->Name = in;
-        side->To = out;
-        side->Fd = open(in.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (side->Fd < 0)
-            return Failed(1, "cannot read " + Quoted(in) + ": " + std::strerror(errno));
-        struct stat st {};
-        if (fstat(side->Fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return Failed(1, Quoted(in) + " is not a regular file; nothing was written");
-        int flags = fcntl(side->Fd, F_GETFL);
-        if (flags >= 0) fcntl(side->Fd, F_SETFL, flags & ~O_NONBLOCK);
-        sides.push_back(std::move(side));
-    }
-
-    std::vector<RecordPlan> plan;
-    std::uint64_t expected = 0;
-    std::string why;
-    if (!TidyShapes(reader, plan, expected, why))
-        return Failed(1, "cannot write " + Quoted(files.MainOut) + ": " + why);
-
-    CopyResult result;
-    std::vector<std::string> notes;
-    OutputFile main;
-    Walked walked;
-    if (!main.Open(files.MainOut)) return Failed(1, main.Error());
-    std::string error = WriteMainFile(reader, plan, expected, main, walked, notes);
-    if (!error.empty()) return Failed(1, error);
-    if (!main.Finish()) return Failed(1, main.Error());
-
-    OutputFile index;
-    const std::string indexBytes = IndexBytes(walked);
-    if (!index.Open(files.IndexOut) || !index.Write(indexBytes) || !index.Finish())
-        return Failed(1, index.Error());
-
-    std::vector<std::unique_ptr<OutputFile>> copies;
-    for (const auto& side : sides) {
-        auto out = std::make_unique<OutputFile>();
-        if (!out->Open(side->To)) return Failed(1, out->Error());
-        if (!CopyBytes(side->Fd, side->Name, *out, why) || !out->Finish())
-            return Failed(1, out->Error().empty() ? why : out->Error());
-        copies.push_back(std::move(out));
-    }
-
+    if (Outcome opened = OpenSideFiles(files, sides); opened.Failed()) return opened;
+    CopyOutputs outputs;
+    if (Outcome written = WriteOutputs(reader, files, sides, outputs); written.Failed())
+        return written;
     // Everything is complete: now the old files are replaced, all of them
     // before a signal may stop the tool.
     StopSignalsHeld held;
-    if (!main.Commit()) return Failed(1, main.Error());
-    if (!index.Commit())
-        return Failed(1, index.Error() + "; " + files.MainOut + " was already replaced");
-    for (const auto& out : copies)
-        if (!out->Commit())
-            return Failed(1, out->Error() + "; " + files.MainOut + " was already replaced");
+    if (Outcome committed = CommitOutputs(files, outputs); committed.Failed()) return committed;
+    const std::vector<std::string> removed = RemoveStaleSideFiles(Base(files.MainOut), sides);
 
-    // Side files of an earlier copy that the input does not have would
-    // describe the new shapes wrongly.
-    const std::string outBase = Base(files.MainOut);
-    std::vector<std::string> removed;
-    for (const char* ext : kSideExtensions) {
-        const std::string lower = outBase + "." + ext;
-        if (std::any_of(sides.begin(), sides.end(), [&](const auto& s) { return s->To == lower; }))
-            continue;
-        for (const std::string& stale : {lower, outBase + "." + Upper(ext)}) {
-            struct stat st {};
-            if (lstat(stale.c_str(), &st) == 0 && unlink(stale.c_str()) == 0)
-                removed.push_back(stale);
-        }
-    }
-
-    std::string line = files.MainOut + ": " + std::to_string(reader.GetNumShapes()) +
-                       " shapes written and read back, " + std::to_string(expected) + " bytes; " +
-                       files.IndexOut + ": index of " + std::to_string(walked.Index.size()) +
-                       " records, " + std::to_string(indexBytes.size()) + " bytes";
-    for (size_t i = 0; i < copies.size(); ++i)
-        line += "; " + sides[i]->To + " copied, " + std::to_string(copies[i]->Written()) + " bytes";
-    result.Lines.push_back(line);
-    for (const std::string& n : notes) result.Lines.push_back(n);
+    Outcome done;
+    done.Message = CopySummary(reader, files, sides, outputs);
+    done.Notes = outputs.Notes;
     for (const std::string& r : removed)
-        result.Lines.push_back("note: removed " + r + ", left by an earlier file");
-    return result;
-}
-
-int ReportCopy(const CopyResult& result) {
-    for (const std::string& line : result.Lines)
-        std::fprintf(stderr, "zrimport: %s\n", line.c_str());
-    return result.Status;
+        done.Notes.push_back("note: removed " + r + ", left by an earlier file");
+    return done;
 }
 
 }  // namespace zrimport

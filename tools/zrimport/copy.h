@@ -15,17 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "outcome.h"
+
 class zrArcViewShapeReader;
 
 namespace zrimport {
-
-// What a copy step did: Status 0 done, 1 a file could not be read or written,
-// 2 refused before anything was written (the output would overwrite an
-// input). Lines are messages for standard error, without the tool's prefix.
-struct CopyResult {
-    int Status = 0;
-    std::vector<std::string> Lines;
-};
 
 // The files of one copy.
 struct CopyFiles {
@@ -43,23 +37,20 @@ struct CopyFiles {
 // The names of the copy of `from` to `to`; looks only at which files exist.
 CopyFiles PlanCopy(const std::string& from, const std::string& to);
 
-// Refuses with status 2 when any output would be one of the input's files:
+// Refuses with kExitUsage when any output would be one of the input's files:
 // the same path, or the same file through a symlink or a hard link (device
 // and inode compared). Call it before reading the input; CopyShapefile calls
 // it again.
-CopyResult CheckCopyPaths(const std::string& from, const std::string& to);
+Outcome CheckCopyPaths(const std::string& from, const std::string& to);
 
-// Writes the copy of the shapes `reader` read from `from`. Only polygon and
-// arc files are copied (status 1 for other types, nothing written). The
+// Writes the copy of the shapes `reader` read from `from`: done with what
+// was written and verified as the message and notes after it, or kExitFile
+// when a file could not be read or written. Only polygon and arc files are
+// copied (kExitFile for other types, nothing written). The
 // shapes are tidied for writing: each record's content length becomes the
 // length of its content, and part starts count only the points written.
 // Side files of the output that the input does not have (left by an earlier
 // copy) are removed, so that they cannot describe the new shapes wrongly.
-CopyResult CopyShapefile(zrArcViewShapeReader& reader, const std::string& from,
-                         const std::string& to);
-
-// Prints the lines on standard error, each after "zrimport: ", and returns
-// the status.
-int ReportCopy(const CopyResult& result);
+Outcome CopyShapefile(zrArcViewShapeReader& reader, const std::string& from, const std::string& to);
 
 }  // namespace zrimport

@@ -46,10 +46,10 @@ float MarkerRadius(const ImportOptions& o) {
 
 // The code page of a table's texts: the --encoding, else what the table and
 // its .cpg say, else what the texts of its first records look like.
-Failure TableEncoding(const std::string& path, const TableHeader& table, const std::string& option,
+Outcome TableEncoding(const std::string& path, const TableHeader& table, const std::string& option,
                       Encoding& encoding) {
     if (!option.empty() && !IsKnownEncoding(option))
-        return {kExitUsage, "unknown encoding '" + option + "' in --encoding"};
+        return Fail(kExitUsage, "unknown encoding '" + option + "' in --encoding");
     EncodingClues clues = CluesOfTable(path);
     clues.Option = option;
     std::vector<std::string> texts;
@@ -109,98 +109,57 @@ std::string Csv(const Values& values) {
     return CsvText(table);
 }
 
-}  // namespace
-
-int Report(int status, const std::string& message) {
-    std::fprintf(stderr, "zrimport: %s\n", message.c_str());
-    return status;
+// Reads the shapefile and refuses one that import and copy cannot use.
+Outcome OpenShapefile(const std::string& path, ShapeFile& file) {
+    if (Outcome r = FileProblem(ReadShapefile(path, file)); r.Failed()) return r;
+    return FileProblem(UnusableReason(file));
 }
 
-int RunCopy(const std::string& from, const std::string& to) {
-    CopyResult paths = CheckCopyPaths(from, to);
-    if (paths.Status != kExitDone) return ReportCopy(paths);
-    ShapeFile file;
-    std::string problem = ReadShapefile(from, file);
-    if (problem.empty()) problem = UnusableReason(file);
-    if (!problem.empty()) return Report(kExitFile, problem);
-    return ReportCopy(CopyShapefile(*file.Reader, from, to));
-}
+// The table's own header, read also when no values are asked for: its
+// deletion flags apply to the shapes.
+struct ImportTable {
+    TableHeader Header;
+    bool Read = false;
+};
 
-int RunInfo(const std::string& path) {
-    ShapeFile file;
-    std::string problem = ReadShapefile(path, file);
-    if (!problem.empty()) return Report(kExitFile, problem);
-    WriteStdout(InfoText(file));
-    const std::string warning = InfoWarning(file);
-    if (!warning.empty()) Report(kExitDone, warning);
-    return kExitDone;
-}
-
-int RunFields(const std::string& path, const std::string& option) {
-    const std::string table = EndsWith(path, ".shp") ? TableBeside(path) : path;
-    std::string problem = InputProblem(table);
-    if (!problem.empty()) return Report(kExitFile, problem);
-    TableHeader header;
-    problem = ReadTableHeader(table, header);
-    if (!problem.empty()) return Report(kExitFile, problem);
-    Encoding encoding;
-    if (Failure f = TableEncoding(table, header, option, encoding))
-        return Report(f.Status, f.Message);
-    std::vector<std::string> names;
-    for (const TableField& f : header.Fields) names.push_back(f.Name);
-    TextConverter converter(encoding.Name);
-    for (std::string& n : names) n = converter.ToUtf8(n);
-    WriteStdout(FieldsText(table, header, names, DescribeEncoding(encoding)));
-    return kExitDone;
-}
-
-int RunImport(const ImportOptions& o) {
-    ShapeFile file;
-    std::string problem = ReadShapefile(o.Shapefile, file);
-    if (!problem.empty()) return Report(kExitFile, problem);
-    problem = UnusableReason(file);
-    if (!problem.empty()) return Report(kExitFile, problem);
-    zrArcViewAnyShapeReader& reader = *file.Reader;
-    const zrDoubleRect box = reader.GetBoundingBox();
-
-    // The table's own header gives the deletion flags, which apply to the
-    // shapes also when no values are asked for.
-    const bool wantValues = !o.Coefficients.empty();
-    TableHeader table;
-    bool haveTable = false;
-    problem = InputProblem(o.Table);
+Outcome ReadTableFlags(const ImportOptions& o, ImportTable& table, ImportSummary& summary) {
+    std::string problem = InputProblem(o.Table);
     if (problem.empty()) {
-        problem = ReadTableHeader(o.Table, table);
-        haveTable = problem.empty();
+        problem = ReadTableHeader(o.Table, table.Header);
+        table.Read = problem.empty();
     }
-    if (wantValues && !haveTable)
-        return Report(kExitFile, problem.rfind("cannot open", 0) == 0
-                                     ? problem + " (the attribute table)"
-                                     : problem);
-
-    ImportSummary summary;
+    if (!o.Coefficients.empty() && !table.Read)
+        return Fail(kExitFile, problem.rfind("cannot open", 0) == 0
+                                   ? problem + " (the attribute table)"
+                                   : problem);
     std::error_code ec;
-    if (!haveTable && std::filesystem::exists(o.Table, ec))
+    if (!table.Read && std::filesystem::exists(o.Table, ec))
         summary.Notes.push_back("warning: " + problem +
                                 "; shapes of deleted records, if any, are drawn");
-    Values values;
-    if (wantValues) {
-        Encoding encoding;
-        if (Failure f = TableEncoding(o.Table, table, o.Encoding, encoding))
-            return Report(f.Status, f.Message);
-        TextConverter converter(encoding.Name);
-        if (Failure f = ReadAttributes(o, table, converter, values))
-            return Report(f.Status, f.Message);
-        for (auto& column : values.Text)
-            for (std::string& v : column) v = converter.ToUtf8(v);
-        summary.Notes.push_back("code page of " + o.Table + ": " + DescribeEncoding(encoding));
-    }
+    return {};
+}
 
-    // The library's projections take degrees: a projected file is converted
-    // first, and a box that cannot be drawn is refused.
+// The values of the --coef coefficients, in UTF-8.
+Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& values,
+                   ImportSummary& summary) {
+    if (o.Coefficients.empty()) return {};
+    Encoding encoding;
+    if (Outcome r = TableEncoding(o.Table, table, o.Encoding, encoding); r.Failed()) return r;
+    TextConverter converter(encoding.Name);
+    if (Outcome r = ReadAttributes(o, table, converter, values); r.Failed()) return r;
+    for (auto& column : values.Text)
+        for (std::string& v : column) v = converter.ToUtf8(v);
+    summary.Notes.push_back("code page of " + o.Table + ": " + DescribeEncoding(encoding));
+    return {};
+}
+
+// The library's projections take degrees: a projected file is converted
+// first, and a box that cannot be drawn is refused.
+Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSummary& summary) {
+    zrArcViewAnyShapeReader& reader = *file.Reader;
     CoordinateReport coordinates;
-    problem = PrepareCoordinates(reader, o.Shapefile, coordinates);
-    if (!problem.empty()) return Report(kExitFile, problem);
+    if (Outcome r = FileProblem(PrepareCoordinates(reader, o.Shapefile, coordinates)); r.Failed())
+        return r;
     if (!coordinates.Note.empty()) summary.Notes.insert(summary.Notes.begin(), coordinates.Note);
 
     if (o.ToScale)
@@ -214,32 +173,73 @@ int RunImport(const ImportOptions& o) {
     if (file.AnyType && (reader.FileHasZ() || reader.FileHasM()))
         summary.Notes.push_back("note: the Z and M values of " + ShapeTypeLabel(file.Type) +
                                 " files are dropped; the map shows x and y");
+    return {};
+}
 
-    // Points are coloured by their fill, as polygons are.
-    const bool lines = !IsPolygonType(file.Type) && !IsPointType(file.Type);
-    ColourClasses classes;
-    std::vector<long> live;
-    bool coloured = false;
-    Legend legend;
-    if (!o.ColorBy.empty()) {
-        if (values.Read) {
-            classes = ClassesOf(values, o.ColorBy, lines, live);
-            coloured = classes.Coloured > 0;
-            if (coloured) legend = LegendOf(classes, o.ColorBy);
-            summary.Notes.push_back(ColourSummary(classes, o.ColorBy));
-        } else {
-            summary.Notes.push_back("no values of '" + o.ColorBy +
-                                    "' were read; the map is not coloured");
-        }
-    }
-    auto colourOf = [&](long shape, unsigned long plain) {
-        if (!coloured) return plain;
+// The colours of the shapes by the classes of --color-by.
+struct Colouring {
+    ColourClasses Classes;
+    std::vector<long> Live;  // per physical record, see ClassesOf
+    bool Coloured = false;
+    zrimport::Legend Legend;
+
+    unsigned long Of(long shape, unsigned long plain) const {
+        if (!Coloured) return plain;
         const long at =
-            shape < static_cast<long>(live.size()) ? live[static_cast<size_t>(shape)] : -2;
-        return at == -2 ? plain : ColourOf(classes, at, plain);
-    };
+            shape < static_cast<long>(Live.size()) ? Live[static_cast<size_t>(shape)] : -2;
+        return at == -2 ? plain : ColourOf(Classes, at, plain);
+    }
+};
 
-    TLWindow map;
+Colouring ColourShapes(const ImportOptions& o, long type, const Values& values,
+                       ImportSummary& summary) {
+    Colouring c;
+    if (o.ColorBy.empty()) return c;
+    if (!values.Read) {
+        summary.Notes.push_back("no values of '" + o.ColorBy +
+                                "' were read; the map is not coloured");
+        return c;
+    }
+    // Points are coloured by their fill, as polygons are.
+    const bool lines = !IsPolygonType(type) && !IsPointType(type);
+    c.Classes = ClassesOf(values, o.ColorBy, lines, c.Live);
+    c.Coloured = c.Classes.Coloured > 0;
+    if (c.Coloured) c.Legend = LegendOf(c.Classes, o.ColorBy);
+    summary.Notes.push_back(ColourSummary(c.Classes, o.ColorBy));
+    return c;
+}
+
+// The markers of a point or multipoint shape.
+void AddMarkers(zrArcViewShape* shape, long markers, int id, float radius, Pen& outline,
+                Brush& fill, TLWindow& map) {
+    for (long k = 0; k < markers; ++k) {
+        TPointMarker* marker =
+            CreateVORNMarker(shape, static_cast<int>(k), &map, radius, &outline, &fill);
+        if (!marker) continue;
+        marker->SetID(id);
+        map.AddObject(marker);
+    }
+}
+
+// One polygon or polyline per part of an arc or polygon shape.
+void AddParts(zrArcViewArcShape* arc, int id, Pen& outline, Brush& fill, Pen& stroke,
+              TLWindow& map) {
+    auto* polygon = dynamic_cast<zrArcViewPolygonShape*>(arc);
+    for (long p = 0; p < arc->NumParts; ++p) {
+        TPtGraphObj* obj = nullptr;
+        if (polygon)
+            obj = polygon->CreateVORNPolygon(&map, static_cast<int>(p), &outline, &fill);
+        else
+            obj = arc->CreateVORNPolyline(&map, static_cast<int>(p), &stroke);
+        if (!obj) continue;
+        obj->SetID(id);
+        map.AddObject(obj);
+    }
+}
+
+// The map objects of every shape whose record is not deleted.
+void DrawShapes(zrArcViewAnyShapeReader& reader, const ImportOptions& o, const ImportTable& table,
+                const Colouring& colours, TLWindow& map, ImportSummary& summary) {
     Pen outline(kOutline);
     const float radius = MarkerRadius(o);
     for (long i = 0; i < reader.GetNumShapes(); ++i) {
@@ -247,37 +247,29 @@ int RunImport(const ImportOptions& o) {
         const long markers = GetNumMarkers(shape);
         auto* arc = dynamic_cast<zrArcViewArcShape*>(shape);
         if (markers == 0 && (!arc || dynamic_cast<zrArcViewMultiPointShape*>(arc))) continue;
-        if (haveTable && static_cast<unsigned long>(i) < table.Deleted.size() &&
-            table.Deleted[static_cast<size_t>(i)]) {
+        if (table.Read && static_cast<unsigned long>(i) < table.Header.Deleted.size() &&
+            table.Header.Deleted[static_cast<size_t>(i)]) {
             ++summary.ShapesLeftOff;
             continue;
         }
-        Brush fill(colourOf(i, kPlainFill));
-        for (long k = 0; k < markers; ++k) {
-            TPointMarker* marker =
-                CreateVORNMarker(shape, static_cast<int>(k), &map, radius, &outline, &fill);
-            if (!marker) continue;
-            marker->SetID(static_cast<int>(i));
-            map.AddObject(marker);
+        const int id = static_cast<int>(i);
+        Brush fill(colours.Of(i, kPlainFill));
+        if (markers > 0) {
+            AddMarkers(shape, markers, id, radius, outline, fill, map);
+            continue;
         }
-        if (markers > 0) continue;
-        auto* polygon = dynamic_cast<zrArcViewPolygonShape*>(arc);
-        Pen stroke(colourOf(i, kLine), 2);
-        for (long p = 0; p < arc->NumParts; ++p) {
-            TPtGraphObj* obj = nullptr;
-            if (polygon)
-                obj = polygon->CreateVORNPolygon(&map, static_cast<int>(p), &outline, &fill);
-            else
-                obj = arc->CreateVORNPolyline(&map, static_cast<int>(p), &stroke);
-            if (!obj) continue;
-            obj->SetID(static_cast<int>(i));
-            map.AddObject(obj);
-        }
+        Pen stroke(colours.Of(i, kLine), 2);
+        AddParts(arc, id, outline, fill, stroke, map);
     }
+}
 
+// What the summary tells of the file, the map and the table.
+void SummarizeImport(const ImportOptions& o, const ShapeFile& file, const zrDoubleRect& box,
+                     const TLWindow& map, const ImportTable& table, const Values& values,
+                     ImportSummary& summary) {
     summary.Shapefile = o.Shapefile;
     summary.ShapeType = file.Type;
-    summary.Shapes = reader.GetNumShapes();
+    summary.Shapes = file.Reader->GetNumShapes();
     summary.Counts = file.Counts;
     summary.BoxLeft = box.left;
     summary.BoxRight = box.right;
@@ -289,30 +281,83 @@ int RunImport(const ImportOptions& o) {
     summary.ExtTop = ext.top;
     summary.ExtBottom = ext.bottom;
     summary.MapObjects = map.GetNumObjects();
-    summary.TableRead = wantValues;
+    summary.TableRead = !o.Coefficients.empty();
     summary.Table = o.Table;
     summary.Records = values.Records;
     summary.Assigned = values.Assigned;
     summary.Coefficients = o.Coefficients.size();
-    summary.Deleted = haveTable ? table.DeletedCount() : 0;
-    for (const std::string& l : SummaryLines(summary)) Report(kExitDone, l);
+    summary.Deleted = table.Read ? table.Header.DeletedCount() : 0;
+}
 
-    if (!o.Svg.empty()) {
-        std::string error = WriteFileAtomically(o.Svg, Svg(map, o, values, legend));
-        if (!error.empty()) return Report(kExitFile, error);
-        Report(kExitDone, "wrote " + o.Svg);
-    }
-    if (wantValues) {
-        const std::string csv = Csv(values);
-        if (o.Csv.empty() || o.Csv == "-") {
-            WriteStdout(csv);
-        } else {
-            std::string error = WriteFileAtomically(o.Csv, csv);
-            if (!error.empty()) return Report(kExitFile, error);
-            Report(kExitDone, "wrote " + o.Csv);
-        }
-    }
+// Writes `bytes` to `path` and says so.
+Outcome WriteOutput(const std::string& path, const std::string& bytes) {
+    if (Outcome r = FileProblem(WriteFileAtomically(path, bytes)); r.Failed()) return r;
+    Note("wrote " + path);
+    return {};
+}
+
+// The SVG map when asked for, and the values as CSV when any were asked for.
+Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Values& values,
+                           const Legend& legend) {
+    if (!o.Svg.empty())
+        if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend)); r.Failed()) return r;
+    if (o.Coefficients.empty()) return {};
+    const std::string csv = Csv(values);
+    if (!o.Csv.empty() && o.Csv != "-") return WriteOutput(o.Csv, csv);
+    WriteStdout(csv);
+    return {};
+}
+
+}  // namespace
+
+int RunCopy(const std::string& from, const std::string& to) {
+    if (Outcome paths = CheckCopyPaths(from, to); paths.Failed()) return Print(paths);
+    ShapeFile file;
+    if (Outcome r = OpenShapefile(from, file); r.Failed()) return Print(r);
+    return Print(CopyShapefile(*file.Reader, from, to));
+}
+
+int RunInfo(const std::string& path) {
+    ShapeFile file;
+    if (Outcome r = FileProblem(ReadShapefile(path, file)); r.Failed()) return Print(r);
+    WriteStdout(InfoText(file));
+    const std::string warning = InfoWarning(file);
+    if (!warning.empty()) Note(warning);
     return kExitDone;
+}
+
+int RunFields(const std::string& path, const std::string& option) {
+    const std::string table = EndsWith(path, ".shp") ? TableBeside(path) : path;
+    if (Outcome r = FileProblem(InputProblem(table)); r.Failed()) return Print(r);
+    TableHeader header;
+    if (Outcome r = FileProblem(ReadTableHeader(table, header)); r.Failed()) return Print(r);
+    Encoding encoding;
+    if (Outcome r = TableEncoding(table, header, option, encoding); r.Failed()) return Print(r);
+    std::vector<std::string> names;
+    for (const TableField& f : header.Fields) names.push_back(f.Name);
+    TextConverter converter(encoding.Name);
+    for (std::string& n : names) n = converter.ToUtf8(n);
+    WriteStdout(FieldsText(table, header, names, DescribeEncoding(encoding)));
+    return kExitDone;
+}
+
+int RunImport(const ImportOptions& o) {
+    ShapeFile file;
+    if (Outcome r = OpenShapefile(o.Shapefile, file); r.Failed()) return Print(r);
+    // The box as the file gives it, before any conversion.
+    const zrDoubleRect box = file.Reader->GetBoundingBox();
+    ImportSummary summary;
+    ImportTable table;
+    Values values;
+    if (Outcome r = ReadTableFlags(o, table, summary); r.Failed()) return Print(r);
+    if (Outcome r = ReadValues(o, table.Header, values, summary); r.Failed()) return Print(r);
+    if (Outcome r = ProjectShapes(o, file, summary); r.Failed()) return Print(r);
+    const Colouring colours = ColourShapes(o, file.Type, values, summary);
+    TLWindow map;
+    DrawShapes(*file.Reader, o, table, colours, map, summary);
+    SummarizeImport(o, file, box, map, table, values, summary);
+    for (const std::string& line : SummaryLines(summary)) Note(line);
+    return Print(WriteImportOutputs(o, map, values, colours.Legend));
 }
 
 }  // namespace zrimport

@@ -15,7 +15,4 @@ int RunImport(const ImportOptions& o);
 // Refuses a copy onto its own input before reading anything.
 int RunCopy(const std::string& from, const std::string& to);
 
-// Prints "zrimport: <message>" on standard error and returns `status`.
-int Report(int status, const std::string& message);
-
 }  // namespace zrimport

@@ -21,31 +21,38 @@
 #include "import.h"
 #include "outfile.h"
 
+namespace {
+
+using namespace zrimport;
+
+int Run(const CommandLine& line) {
+    switch (line.Command) {
+        case Command::Info:
+            return RunInfo(line.Input);
+        case Command::Fields:
+            return RunFields(line.Input, line.Import.Encoding);
+        case Command::Import:
+            return RunImport(line.Import);
+        case Command::Copy:
+            return RunCopy(line.Input, line.Output);
+        case Command::Help:
+            WriteStdout(line.Text);
+            return kExitDone;
+        case Command::Usage:
+            std::fputs(line.Text.c_str(), stderr);
+            return kExitUsage;
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    using namespace zrimport;
     IgnoreFileSizeSignal();
     CommandLine line;
-    ParseOutcome parsed = ParseCommandLine(argc, argv, line);
-    int status = parsed.Status;
-    if (!parsed.Err.empty()) std::fputs(parsed.Err.c_str(), stderr);
-    if (!parsed.Out.empty()) WriteStdout(parsed.Out);
-    if (parsed.Run) {
-        switch (line.Command) {
-            case Command::Info:
-                status = RunInfo(line.Input);
-                break;
-            case Command::Fields:
-                status = RunFields(line.Input, line.Import.Encoding);
-                break;
-            case Command::Import:
-                status = RunImport(line.Import);
-                break;
-            case Command::Copy:
-                status = RunCopy(line.Input, line.Output);
-                break;
-        }
-    }
+    const Outcome parsed = ParseCommandLine(argc, argv, line);
+    const int status = parsed.Failed() ? Print(parsed) : Run(line);
     const std::string error = FinishStdout();
-    if (!error.empty()) return Report(kExitFile, error);
+    if (!error.empty()) return Print(Fail(kExitFile, error));
     return status;
 }

@@ -11,18 +11,14 @@
 #include <fstream>
 #include <vector>
 
+#include "outcome.h"
+
 namespace zrimport {
 namespace {
 
 std::int32_t BigEndian32(const unsigned char* b) {
     return static_cast<std::int32_t>((std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
                                      (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]});
-}
-
-std::vector<char> CString(const std::string& s) {
-    std::vector<char> v(s.begin(), s.end());
-    v.push_back('\0');
-    return v;
 }
 
 // Where the library's reading stopped, from the reader's read status.
