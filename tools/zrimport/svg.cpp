@@ -84,6 +84,132 @@ std::string PathData(const SvgShape& s, bool yUp, int decimals) {
     return d;
 }
 
+// The extent of the shapes' drawable points, y turned when the map's y
+// grows northwards; a point at the origin when there is none.
+Extent MapExtent(const SvgMap& map) {
+    Extent ext;
+    for (const SvgShape& s : map.Shapes)
+        for (const auto& part : s.Parts)
+            for (SvgPoint p : part) {
+                if (!Drawable(p)) continue;
+                if (map.YUp) p.y = -p.y;
+                ext.Add(p);
+                // A circle of a given radius is held whole.
+                if (s.Kind == SvgKind::Point && s.Radius > 0 && s.Radius <= kFarthest) {
+                    ext.Add({p.x - s.Radius, p.y - s.Radius});
+                    ext.Add({p.x + s.Radius, p.y + s.Radius});
+                }
+            }
+    if (ext.Empty()) ext = {0, 0, 0, 0};
+    return ext;
+}
+
+// Sizes of the drawing, all in map units but the pixels per unit.
+struct Layout {
+    double PerUnit = 1;  // pixels
+    int Decimals = 2;
+    double Margin = 0, Line = 0, Radius = 0, Font = 0;
+    double Left = 0, Top = 0, ViewW = 0, ViewH = 0;
+
+    std::string Coord(double v) const { return CoordText(v, Decimals); }
+};
+
+Layout LayoutOf(const SvgMap& map, const Extent& ext) {
+    Layout l;
+    const double w = ext.maxX - ext.minX, h = ext.maxY - ext.minY;
+    double size = std::fmax(w, h);
+    if (!(size > 0)) size = 100;
+    const double pixels = map.MaxSize > 0 && std::isfinite(map.MaxSize) ? map.MaxSize : 1000;
+    l.PerUnit = pixels / size;
+    l.Decimals = DecimalsFor(size);
+    l.Margin = size * 0.02;
+    l.Line = size / 800;
+    l.Radius = size / 250;
+    // A legend takes a column to the right of the map.
+    l.Font = size / 36;
+    size_t longest = CodePoints(map.Legend.Title);
+    for (const LegendEntry& e : map.Legend.Entries)
+        longest = std::max(longest, CodePoints(e.Label) + 3);
+    const double legendWidth = map.Legend.Entries.empty() ? 0 : l.Font * (2 + 0.62 * longest);
+    l.Left = ext.minX - l.Margin;
+    l.Top = ext.minY - l.Margin;
+    l.ViewW = w + 2 * l.Margin + legendWidth;
+    l.ViewH = h + 2 * l.Margin;
+    return l;
+}
+
+// The document's start: the picture's size and view, the background and
+// the group of the shapes.
+std::string Opening(const Layout& l) {
+    std::string out;
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Pixels(l.ViewW * l.PerUnit) +
+           "\" height=\"" + Pixels(l.ViewH * l.PerUnit) + "\" viewBox=\"" + l.Coord(l.Left) + " " +
+           l.Coord(l.Top) + " " + l.Coord(l.ViewW) + " " + l.Coord(l.ViewH) + "\">\n";
+    out += "<rect x=\"" + l.Coord(l.Left) + "\" y=\"" + l.Coord(l.Top) + "\" width=\"" +
+           l.Coord(l.ViewW) + "\" height=\"" + l.Coord(l.ViewH) + "\" fill=\"#dfe9f0\"/>\n";
+    out += "<g stroke-linejoin=\"round\" stroke-width=\"" + Length(l.Line) + "\">\n";
+    return out;
+}
+
+// A point shape as a group of circles; empty when no point is drawable.
+std::string PointElement(const SvgShape& s, bool yUp, const Layout& l, const std::string& record,
+                         const std::string& title) {
+    const double r = s.Radius > 0 && std::isfinite(s.Radius) ? s.Radius : l.Radius;
+    std::string circles;
+    for (const auto& part : s.Parts)
+        for (SvgPoint p : part) {
+            if (!Drawable(p)) continue;
+            if (yUp) p.y = -p.y;
+            circles += "<circle cx=\"" + l.Coord(p.x) + "\" cy=\"" + l.Coord(p.y) + "\" r=\"" +
+                       Length(r) + "\"/>";
+        }
+    if (circles.empty()) return "";
+    // A rim thinner than the circle, whatever the map's line width.
+    return "<g fill=\"" + HexColour(s.Fill) + "\" stroke=\"" + HexColour(s.Stroke) +
+           "\" stroke-width=\"" + Length(std::fmin(l.Line, r / 4)) + "\"" + record + ">" + title +
+           circles + "</g>\n";
+}
+
+// One shape as a path, or a group of circles for points; empty when
+// nothing of it is drawable.
+std::string ShapeElement(const SvgShape& s, bool yUp, const Layout& l) {
+    const std::string title = s.Title.empty() ? "" : "<title>" + XmlText(s.Title) + "</title>";
+    const std::string record =
+        s.Record > 0 ? " data-record=\"" + std::to_string(s.Record) + "\"" : "";
+    if (s.Kind == SvgKind::Point) return PointElement(s, yUp, l, record, title);
+    const std::string d = PathData(s, yUp, l.Decimals);
+    if (d.empty()) return "";
+    std::string out = "<path d=\"" + d + "\"";
+    if (s.Kind == SvgKind::Polygon)
+        out += " fill=\"" + HexColour(s.Fill) + "\" fill-rule=\"" +
+               (s.EvenOdd ? "evenodd" : "nonzero") + "\"";
+    else
+        out += " fill=\"none\"";
+    out += " stroke=\"" + HexColour(s.Stroke) + "\"" + record + ">" + title + "</path>\n";
+    return out;
+}
+
+// The legend right of the map; empty when it has no entries.
+std::string LegendElement(const Legend& legend, const Extent& ext, const Layout& l) {
+    if (legend.Entries.empty()) return "";
+    const double font = l.Font;
+    const double x = ext.maxX + l.Margin + font;
+    double y = ext.minY + font;
+    std::string out = "<g font-family=\"sans-serif\" font-size=\"" + Length(font) +
+                      "\" fill=\"#202020\">\n<text x=\"" + l.Coord(x) + "\" y=\"" + l.Coord(y) +
+                      "\" font-weight=\"bold\">" + XmlText(legend.Title) + "</text>\n";
+    for (const LegendEntry& e : legend.Entries) {
+        y += font * 1.6;
+        out += "<rect x=\"" + l.Coord(x) + "\" y=\"" + l.Coord(y - font) + "\" width=\"" +
+               l.Coord(font * 1.2) + "\" height=\"" + l.Coord(font * 1.2) + "\" fill=\"" +
+               HexColour(e.Colour) + "\" stroke=\"#404040\" stroke-width=\"" + Length(l.Line) +
+               "\"/><text x=\"" + l.Coord(x + font * 1.8) + "\" y=\"" + l.Coord(y) + "\">" +
+               XmlText(e.Label) + "</text>\n";
+    }
+    out += "</g>\n";
+    return out;
+}
+
 }  // namespace
 
 std::string XmlText(std::string_view text) {
@@ -135,96 +261,12 @@ std::string XmlText(std::string_view text) {
 }
 
 std::string SvgDocument(const SvgMap& map) {
-    Extent ext;
-    for (const SvgShape& s : map.Shapes)
-        for (const auto& part : s.Parts)
-            for (SvgPoint p : part) {
-                if (!Drawable(p)) continue;
-                if (map.YUp) p.y = -p.y;
-                ext.Add(p);
-                // A circle of a given radius is held whole.
-                if (s.Kind == SvgKind::Point && s.Radius > 0 && s.Radius <= kFarthest) {
-                    ext.Add({p.x - s.Radius, p.y - s.Radius});
-                    ext.Add({p.x + s.Radius, p.y + s.Radius});
-                }
-            }
-    if (ext.Empty()) ext = {0, 0, 0, 0};
-    const double w = ext.maxX - ext.minX, h = ext.maxY - ext.minY;
-    double size = std::fmax(w, h);
-    if (!(size > 0)) size = 100;
-    const double pixels = map.MaxSize > 0 && std::isfinite(map.MaxSize) ? map.MaxSize : 1000;
-    const double perUnit = pixels / size;
-    const int decimals = DecimalsFor(size);
-    const auto Coord = [decimals](double v) { return CoordText(v, decimals); };
-    const double margin = size * 0.02;
-    const double line = size / 800;
-    const double radius = size / 250;
-    // A legend takes a column to the right of the map.
-    const double font = size / 36;
-    const Legend& legend = map.Legend;
-    size_t longest = CodePoints(legend.Title);
-    for (const LegendEntry& e : legend.Entries)
-        longest = std::max(longest, CodePoints(e.Label) + 3);
-    const double legendWidth = legend.Entries.empty() ? 0 : font * (2 + 0.62 * longest);
-    const double left = ext.minX - margin, top = ext.minY - margin;
-    const double viewW = w + 2 * margin + legendWidth, viewH = h + 2 * margin;
-
-    std::string out;
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Pixels(viewW * perUnit) +
-           "\" height=\"" + Pixels(viewH * perUnit) + "\" viewBox=\"" + Coord(left) + " " +
-           Coord(top) + " " + Coord(viewW) + " " + Coord(viewH) + "\">\n";
-    out += "<rect x=\"" + Coord(left) + "\" y=\"" + Coord(top) + "\" width=\"" + Coord(viewW) +
-           "\" height=\"" + Coord(viewH) + "\" fill=\"#dfe9f0\"/>\n";
-    out += "<g stroke-linejoin=\"round\" stroke-width=\"" + Length(line) + "\">\n";
-
-    for (const SvgShape& s : map.Shapes) {
-        const std::string title = s.Title.empty() ? "" : "<title>" + XmlText(s.Title) + "</title>";
-        const std::string record =
-            s.Record > 0 ? " data-record=\"" + std::to_string(s.Record) + "\"" : "";
-        if (s.Kind == SvgKind::Point) {
-            const double r = s.Radius > 0 && std::isfinite(s.Radius) ? s.Radius : radius;
-            std::string circles;
-            for (const auto& part : s.Parts)
-                for (SvgPoint p : part) {
-                    if (!Drawable(p)) continue;
-                    if (map.YUp) p.y = -p.y;
-                    circles += "<circle cx=\"" + Coord(p.x) + "\" cy=\"" + Coord(p.y) + "\" r=\"" +
-                               Length(r) + "\"/>";
-                }
-            if (circles.empty()) continue;
-            // A rim thinner than the circle, whatever the map's line width.
-            out += "<g fill=\"" + HexColour(s.Fill) + "\" stroke=\"" + HexColour(s.Stroke) +
-                   "\" stroke-width=\"" + Length(std::fmin(line, r / 4)) + "\"" + record + ">" +
-                   title + circles + "</g>\n";
-            continue;
-        }
-        const std::string d = PathData(s, map.YUp, decimals);
-        if (d.empty()) continue;
-        out += "<path d=\"" + d + "\"";
-        if (s.Kind == SvgKind::Polygon)
-            out += " fill=\"" + HexColour(s.Fill) + "\" fill-rule=\"" +
-                   (s.EvenOdd ? "evenodd" : "nonzero") + "\"";
-        else
-            out += " fill=\"none\"";
-        out += " stroke=\"" + HexColour(s.Stroke) + "\"" + record + ">" + title + "</path>\n";
-    }
+    const Extent ext = MapExtent(map);
+    const Layout layout = LayoutOf(map, ext);
+    std::string out = Opening(layout);
+    for (const SvgShape& s : map.Shapes) out += ShapeElement(s, map.YUp, layout);
     out += "</g>\n";
-    if (!legend.Entries.empty()) {
-        const double x = ext.maxX + margin + font;
-        double y = ext.minY + font;
-        out += "<g font-family=\"sans-serif\" font-size=\"" + Length(font) +
-               "\" fill=\"#202020\">\n<text x=\"" + Coord(x) + "\" y=\"" + Coord(y) +
-               "\" font-weight=\"bold\">" + XmlText(legend.Title) + "</text>\n";
-        for (const LegendEntry& e : legend.Entries) {
-            y += font * 1.6;
-            out += "<rect x=\"" + Coord(x) + "\" y=\"" + Coord(y - font) + "\" width=\"" +
-                   Coord(font * 1.2) + "\" height=\"" + Coord(font * 1.2) + "\" fill=\"" +
-                   HexColour(e.Colour) + "\" stroke=\"#404040\" stroke-width=\"" + Length(line) +
-                   "\"/><text x=\"" + Coord(x + font * 1.8) + "\" y=\"" + Coord(y) + "\">" +
-                   XmlText(e.Label) + "</text>\n";
-        }
-        out += "</g>\n";
-    }
+    out += LegendElement(map.Legend, ext, layout);
     out += "</svg>\n";
     return out;
 }
