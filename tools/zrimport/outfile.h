@@ -95,8 +95,6 @@ class OutputFile {
     int Descriptor() const { return Fd_; }
     // The temporary file's path, for writers that open files by name.
     const std::string& TempPath() const { return Temp_; }
-    // The file the target names (symlinks followed).
-    const std::string& Target() const { return Target_; }
     // Bytes written through Write.
     std::uint64_t Written() const { return Written_; }
 

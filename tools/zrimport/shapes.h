@@ -3,7 +3,7 @@
 // the library's reader, the record walk over the record headers and where
 // reading stopped when the library did not read every record.
 //
-// Arc and polygon files are read by the documented reading (ReadShapes), as
+// Arc and polygon files are read by zrArcViewShapeReader::ReadShapes, as
 // the application's import reads them; files of the other types (points,
 // multipoints, Z and M types, multipatches) by the every-type reading of the
 // same reader.
@@ -22,7 +22,7 @@ const char* ShapeTypeName(long type);
 std::string ShapeTypeLabel(long type);
 // The types of the format, which the tool reads.
 bool IsReadType(long type);
-// The types the documented reading reads: arc and polygon.
+// The types ReadShapes reads: arc and polygon.
 bool IsArcOrPolygonType(long type);
 
 // Why `path` cannot be read as an input file (missing, a folder, a FIFO, a
