@@ -97,11 +97,12 @@ TEST(RecordWalk, HostileLengths_Stopped) {
 
 TEST(ShapeFile, Damaged_NamesTypeRecordAndOffset) {
     ShapeFile file;
-    ASSERT_EQ(zrimport::ReadShapefile(zrtest::DataPath("tools/flow/damaged.shp"), file), "");
+    ASSERT_EQ(zrimport::ReadShapefile(zrtest::DataPath("tools/flow/damaged.shp"), file).Message,
+              "");
     EXPECT_TRUE(file.Stop.Stopped);
     EXPECT_EQ(file.Stop.RecordNumber, 3u);
     EXPECT_EQ(file.Stop.ByteOffset, 372u);
-    const std::string reason = zrimport::UnusableReason(file);
+    const std::string reason = zrimport::UnusableReason(file).Message;
     EXPECT_NE(reason.find("damaged.shp: polygon (shape type 5) file: reading stopped at record 3 "
                           "(byte offset 372)"),
               std::string::npos)
@@ -111,12 +112,15 @@ TEST(ShapeFile, Damaged_NamesTypeRecordAndOffset) {
 
 TEST(ShapeFile, TypesNotRead_NamedByNameAndNumber) {
     ShapeFile file;
-    ASSERT_EQ(zrimport::ReadShapefile(zrtest::DataPath("tools/types/unknown.shp"), file), "");
-    EXPECT_NE(zrimport::UnusableReason(file).find("unknown (shape type 7) files are not read"),
-              std::string::npos);
+    ASSERT_EQ(zrimport::ReadShapefile(zrtest::DataPath("tools/types/unknown.shp"), file).Message,
+              "");
+    EXPECT_NE(
+        zrimport::UnusableReason(file).Message.find("unknown (shape type 7) files are not read"),
+        std::string::npos);
     ShapeFile points;
-    ASSERT_EQ(zrimport::ReadShapefile(zrtest::DataPath("tools/flow/points.shp"), points), "");
-    EXPECT_EQ(zrimport::UnusableReason(points), "");
+    ASSERT_EQ(zrimport::ReadShapefile(zrtest::DataPath("tools/flow/points.shp"), points).Message,
+              "");
+    EXPECT_EQ(zrimport::UnusableReason(points).Message, "");
     const std::string info = zrimport::InfoText(points);
     EXPECT_NE(info.find("records: 2 by the record headers, 2 read\n"), std::string::npos) << info;
     EXPECT_EQ(zrimport::ShapeTypeLabel(15), "polygon Z (shape type 15)");
@@ -126,9 +130,9 @@ TEST(ShapeFile, TypesNotRead_NamedByNameAndNumber) {
 
 TEST(ShapeFile, WhollyRead_Usable) {
     ShapeFile file;
-    ASSERT_EQ(zrimport::ReadShapefile(zrtest::DataPath("sample/regions.shp"), file), "");
+    ASSERT_EQ(zrimport::ReadShapefile(zrtest::DataPath("sample/regions.shp"), file).Message, "");
     EXPECT_FALSE(file.Stop.Stopped);
-    EXPECT_EQ(zrimport::UnusableReason(file), "");
+    EXPECT_EQ(zrimport::UnusableReason(file).Message, "");
     EXPECT_EQ(file.Counts.Parts, 8);
     EXPECT_EQ(file.Counts.Points, 45);
 }

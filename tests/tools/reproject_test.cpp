@@ -63,7 +63,7 @@ TEST(Reproject, Projected_DrawnWhereOgr2ogrDegreesAre) {
         Reader projected = Read(c.projected), degrees = Read(c.degrees);
         ASSERT_GT(projected->GetNumShapes(), 0) << c.projected;
         zrimport::CoordinateReport report;
-        ASSERT_EQ(zrimport::PrepareCoordinates(*projected, c.projected, report), "");
+        ASSERT_EQ(zrimport::PrepareCoordinates(*projected, c.projected, report).Message, "");
         EXPECT_TRUE(report.Converted) << c.projected;
         EXPECT_NE(report.Note.find("coordinates converted from"), std::string::npos) << report.Note;
         EXPECT_NE(report.Note.find("to longitude and latitude"), std::string::npos) << report.Note;
@@ -93,7 +93,7 @@ TEST(Reproject, Projected_DrawnWhereOgr2ogrDegreesAre) {
 TEST(Reproject, Projected_ShapeBoxesConverted) {
     Reader r = Read("tools/reproject/utm.shp");
     zrimport::CoordinateReport report;
-    ASSERT_EQ(zrimport::PrepareCoordinates(*r, "tools/reproject/utm.shp", report), "");
+    ASSERT_EQ(zrimport::PrepareCoordinates(*r, "tools/reproject/utm.shp", report).Message, "");
     auto* first = dynamic_cast<zrArcViewArcShape*>(r->GetShape2(0));
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(first->Box.left, 10.0, 1e-6);
@@ -106,7 +106,7 @@ TEST(Reproject, Projected_ShapeBoxesConverted) {
 TEST(Reproject, Geographic_Unchanged) {
     Reader r = Read("tools/reproject/lonlat.shp"), same = Read("tools/reproject/lonlat.shp");
     zrimport::CoordinateReport report;
-    EXPECT_EQ(zrimport::PrepareCoordinates(*r, "tools/reproject/lonlat.shp", report), "");
+    EXPECT_EQ(zrimport::PrepareCoordinates(*r, "tools/reproject/lonlat.shp", report).Message, "");
     EXPECT_FALSE(report.Converted);
     EXPECT_EQ(report.Note, "");
     EXPECT_EQ(report.System, "WGS 84");
@@ -164,7 +164,7 @@ TEST(Reproject, MissingOrBadPrj_Messages) {
         Reader r = Read(path);
         zrimport::CoordinateReport report;
         // Messages name the file as the caller gave it.
-        std::string message = zrimport::PrepareCoordinates(*r, path, report);
+        std::string message = zrimport::PrepareCoordinates(*r, path, report).Message;
         std::string expected = c.message, note = c.note;
         for (std::string* s : {&expected, &note}) {
             if (!s->empty()) *s = dir.Path() + "/" + *s;

@@ -111,8 +111,8 @@ std::string Csv(const Values& values) {
 
 // Reads the shapefile and refuses one that import and copy cannot use.
 Outcome OpenShapefile(const std::string& path, ShapeFile& file) {
-    if (Outcome r = FileProblem(ReadShapefile(path, file)); r.Failed()) return r;
-    return FileProblem(UnusableReason(file));
+    if (Outcome r = ReadShapefile(path, file); r.Failed()) return r;
+    return UnusableReason(file);
 }
 
 // The table's own header, read also when no values are asked for: its
@@ -158,8 +158,7 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
 Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSummary& summary) {
     zrArcViewAnyShapeReader& reader = *file.Reader;
     CoordinateReport coordinates;
-    if (Outcome r = FileProblem(PrepareCoordinates(reader, o.Shapefile, coordinates)); r.Failed())
-        return r;
+    if (Outcome r = PrepareCoordinates(reader, o.Shapefile, coordinates); r.Failed()) return r;
     if (!coordinates.Note.empty()) summary.Notes.insert(summary.Notes.begin(), coordinates.Note);
 
     if (o.ToScale)
@@ -319,7 +318,7 @@ int RunCopy(const std::string& from, const std::string& to) {
 
 int RunInfo(const std::string& path) {
     ShapeFile file;
-    if (Outcome r = FileProblem(ReadShapefile(path, file)); r.Failed()) return Print(r);
+    if (Outcome r = ReadShapefile(path, file); r.Failed()) return Print(r);
     WriteStdout(InfoText(file));
     const std::string warning = InfoWarning(file);
     if (!warning.empty()) Note(warning);

@@ -251,39 +251,41 @@ std::string CheckBoundingBox(const zrDoubleRect& box, long shapeType, const std:
            ") and there is no .prj; give the .prj or convert the file to degrees";
 }
 
-std::string PrepareCoordinates(zrArcViewShapeReader& reader, const std::string& shpPath,
-                               CoordinateReport& report) {
+Outcome PrepareCoordinates(zrArcViewShapeReader& reader, const std::string& shpPath,
+                           CoordinateReport& report) {
     report = {};
     std::string prjPath;
     const std::optional<std::string> prj = PrjBeside(shpPath, &prjPath);
     const long type = reader.GetShapeType();
-    if (!prj) return CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, false);
+    if (!prj)
+        return FileProblem(CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, false));
 
     LonLatConverter converter(*prj);
     if (!converter.Ok()) {
         // Unreadable, but the numbers may still be degrees.
         std::string problem = CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, false);
         if (!problem.empty())
-            return shpPath + ": " + prjPath + " is not understood (" + converter.Error() +
-                   ") and the coordinates are not degrees; give a .prj PROJ reads or convert " +
-                   "the file to degrees";
+            return Fail(kExitFile, shpPath + ": " + prjPath + " is not understood (" +
+                                       converter.Error() +
+                                       ") and the coordinates are not degrees; give a .prj PROJ "
+                                       "reads or convert the file to degrees");
         report.Note = shpPath + ": " + prjPath + " is not understood (" + converter.Error() +
                       "); the coordinates are taken as degrees";
-        return "";
+        return {};
     }
     report.System = converter.Name();
     if (converter.IsGeographic())
-        return CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, true);
+        return FileProblem(CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, true));
 
     // The box in the file's own units must be sound before converting.
     std::string problem = CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, false, true);
-    if (!problem.empty()) return problem;
+    if (!problem.empty()) return Fail(kExitFile, problem);
     problem = ConvertShapes(reader, converter, shpPath);
-    if (!problem.empty()) return problem;
+    if (!problem.empty()) return Fail(kExitFile, problem);
     report.Converted = true;
     report.Note = shpPath + ": coordinates converted from " + converter.Name() + " (" + prjPath +
                   ") to longitude and latitude";
-    return CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, true);
+    return FileProblem(CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, true));
 }
 
 }  // namespace zrimport

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "outcome.h"
+
 class zrArcViewShapeReader;
 class zrDoubleRect;
 
@@ -73,11 +75,12 @@ struct CoordinateReport {
 };
 
 // The whole step for the import: the .prj beside `shpPath`, the conversion
-// when it is projected, and the bounding box checked. "" when the shapes are
-// ready for the library's projection, else the message for the user, e.g.
+// when it is projected, and the bounding box checked. Done when the shapes
+// are ready for the library's projection, else kExitFile and the message for
+// the user, e.g.
 // "scot.shp: coordinates look like metres (x up to 470000) and there is no
 // .prj; give the .prj or convert the file to degrees".
-std::string PrepareCoordinates(zrArcViewShapeReader& reader, const std::string& shpPath,
-                               CoordinateReport& report);
+Outcome PrepareCoordinates(zrArcViewShapeReader& reader, const std::string& shpPath,
+                           CoordinateReport& report);
 
 }  // namespace zrimport

@@ -197,24 +197,24 @@ ShapeCounts CountShapes(const zrArcViewShapeReader& reader) {
     return c;
 }
 
-std::string ReadShapefile(const std::string& path, ShapeFile& file) {
+Outcome ReadShapefile(const std::string& path, ShapeFile& file) {
     file.Path = path;
     std::string problem = InputProblem(path);
-    if (!problem.empty()) return problem;
+    if (!problem.empty()) return Fail(kExitFile, problem);
     std::error_code ec;
     file.Size = std::filesystem::file_size(path, ec);
-    if (ec) return "cannot read '" + path + "': " + ec.message();
+    if (ec) return Fail(kExitFile, "cannot read '" + path + "': " + ec.message());
     std::vector<char> name = CString(path);
     file.Reader.reset(CreateArcViewAnyShapeReader(name.data()));
-    if (!file.Reader) return "out of memory";
+    if (!file.Reader) return Fail(kExitFile, "out of memory");
     zrArcViewAnyShapeReader& reader = *file.Reader;
     reader.ReadShapes(nullptr);
     if (reader.GetFileCode() != 9994)
-        return "'" + path + "' is not a shapefile (file code " +
-               std::to_string(reader.GetFileCode()) + ", expected 9994)";
+        return Fail(kExitFile, "'" + path + "' is not a shapefile (file code " +
+                                   std::to_string(reader.GetFileCode()) + ", expected 9994)");
     if (file.Size < 100)
-        return "'" + path + "' is not a shapefile (header cut short: " + std::to_string(file.Size) +
-               " of 100 bytes)";
+        return Fail(kExitFile, "'" + path + "' is not a shapefile (header cut short: " +
+                                   std::to_string(file.Size) + " of 100 bytes)");
     file.Walk = WalkRecords(path);
     file.Type = reader.GetShapeType();
     if (IsArcOrPolygonType(file.Type)) {
@@ -227,7 +227,7 @@ std::string ReadShapefile(const std::string& path, ShapeFile& file) {
         file.Stop = StopOf(reader);
     }
     file.Counts = CountShapes(reader);
-    return "";
+    return {};
 }
 
 std::string StopText(const ShapeFile& file) {
@@ -239,13 +239,15 @@ std::string StopText(const ShapeFile& file) {
            std::to_string(std::max(file.Walk.Records, s.RecordNumber)) + " records read";
 }
 
-std::string UnusableReason(const ShapeFile& file) {
+Outcome UnusableReason(const ShapeFile& file) {
     const long type = file.Type;
     if (!IsReadType(type))
-        return file.Path + ": " + ShapeTypeLabel(type) + " files are not read by this tool";
+        return Fail(kExitFile,
+                    file.Path + ": " + ShapeTypeLabel(type) + " files are not read by this tool");
     if (file.Stop.Stopped)
-        return file.Path + ": " + ShapeTypeLabel(type) + " file: " + StopText(file);
-    return "";
+        return Fail(kExitFile,
+                    file.Path + ": " + ShapeTypeLabel(type) + " file: " + StopText(file));
+    return {};
 }
 
 }  // namespace zrimport

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "outcome.h"
 #include "shpany.h"
 #include "shpread.h"
 
@@ -69,13 +70,14 @@ struct ShapeFile {
     ShapeCounts Counts;
 };
 
-// Opens and reads the shapefile; empty, or the message why it cannot be read
+// Opens and reads the shapefile; fails with kExitFile when it cannot be read
 // at all (no file, not a shapefile).
-std::string ReadShapefile(const std::string& path, ShapeFile& file);
+Outcome ReadShapefile(const std::string& path, ShapeFile& file);
 
-// Why import and copy cannot use a file that was read: its type is not read,
-// or reading stopped before the last record. Empty when every record was read.
-std::string UnusableReason(const ShapeFile& file);
+// Why import and copy cannot use a file that was read (kExitFile): its type
+// is not read, or reading stopped before the last record. Done when every
+// record was read.
+Outcome UnusableReason(const ShapeFile& file);
 
 // "reading stopped at record 4 (byte offset 1236): <why>; 3 of 6 records read"
 std::string StopText(const ShapeFile& file);
