@@ -278,56 +278,51 @@ struct OpenInput {
     }
 };
 
-// Writes the main file through `out` and reads it back; empty on success.
-std::string WriteMainFile(zrArcViewShapeReader& reader, const std::vector<RecordPlan>& plan,
-                          std::uint64_t expected, OutputFile& out, Walked& walked,
-                          std::vector<std::string>& notes) {
-    Scratch scratch;
-    int fd = out.Descriptor();
-    std::string path = out.TempPath();
-    if (out.InPlace()) {
-        scratch.Fd = memfd_create("zrimport-copy", MFD_CLOEXEC);
-        if (scratch.Fd < 0) {
-            out.Fail("no memory for the file", errno);
-            return out.Error();
-        }
-        fd = scratch.Fd;
-        path = scratch.Path();
-    }
+// Where the shape writer writes: the temporary file of `out`, or a memory
+// file for a target written in place; false with the reason in `out`.
+bool MainFileTarget(OutputFile& out, Scratch& scratch, int& fd, std::string& path) {
+    fd = out.Descriptor();
+    path = out.TempPath();
+    if (!out.InPlace()) return true;
+    scratch.Fd = memfd_create("zrimport-copy", MFD_CLOEXEC);
+    if (scratch.Fd < 0) return out.Fail("no memory for the file", errno);
+    fd = scratch.Fd;
+    path = scratch.Path();
+    return true;
+}
+
+// Writes the shapes through the library's writer and checks that exactly
+// `expected` bytes arrived; false with the reason in `out`.
+bool WriteWithLibrary(zrArcViewShapeReader& reader, std::uint64_t expected, int fd,
+                      const std::string& path, OutputFile& out) {
     std::vector<char> name = CString(path);
     reader.WriteShapes(name.data());
 
     struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        out.Fail("", errno);
-        return out.Error();
-    }
+    if (fstat(fd, &st) != 0) return out.Fail("", errno);
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size < expected || !WriterSaysComplete(reader)) {
         const int err = ReasonWritingStopped(fd, size);
-        out.Fail(size < expected ? "the writing stopped after " + std::to_string(size) + " of " +
-                                       std::to_string(expected) + " bytes"
-                                 : "the shape writer could not finish the file",
-                 err);
-        return out.Error();
+        return out.Fail(size < expected ? "the writing stopped after " + std::to_string(size) +
+                                              " of " + std::to_string(expected) + " bytes"
+                                        : "the shape writer could not finish the file",
+                        err);
     }
-    if (size > expected) {
-        out.Fail("read back, it holds " + std::to_string(size) + " bytes where the shapes need " +
-                     std::to_string(expected),
-                 0);
-        return out.Error();
-    }
-    std::string wrong = WalkMainFile(fd, size, plan, walked);
-    if (!wrong.empty()) {
-        out.Fail("read back, " + wrong, 0);
-        return out.Error();
-    }
+    if (size > expected)
+        return out.Fail("read back, it holds " + std::to_string(size) +
+                            " bytes where the shapes need " + std::to_string(expected),
+                        0);
+    return true;
+}
+
+// Makes the header's file length and every record's content length give
+// the bytes written, with a note for each kind of change; false with the
+// reason in `out`.
+bool SetLengths(int fd, const zrArcViewShapeReader& reader, std::uint64_t expected, Walked& walked,
+                OutputFile& out, std::vector<std::string>& notes) {
     const std::uint32_t words = static_cast<std::uint32_t>(expected / 2);
     if (LoadBE32(walked.Header + 24) != words) {
-        if (!PatchBE32(fd, 24, words)) {
-            out.Fail("", errno);
-            return out.Error();
-        }
+        if (!PatchBE32(fd, 24, words)) return out.Fail("", errno);
         StoreBE32(walked.Header + 24, words);
     }
     if (reader.GetFileLength() != static_cast<long>(words))
@@ -338,14 +333,31 @@ std::string WriteMainFile(zrArcViewShapeReader& reader, const std::vector<Record
     for (std::uint64_t at : walked.WrongLengths) {
         const auto it = std::find_if(walked.Index.begin(), walked.Index.end(),
                                      [&](const auto& e) { return e.first == at; });
-        if (!PatchBE32(fd, at + 4, static_cast<std::uint32_t>(it->second / 2))) {
-            out.Fail("", errno);
-            return out.Error();
-        }
+        if (!PatchBE32(fd, at + 4, static_cast<std::uint32_t>(it->second / 2)))
+            return out.Fail("", errno);
     }
     if (!walked.WrongLengths.empty())
         notes.push_back("note: " + std::to_string(walked.WrongLengths.size()) +
                         " record lengths set to the length of the content written");
+    return true;
+}
+
+// Writes the main file through `out` and reads it back; empty on success.
+std::string WriteMainFile(zrArcViewShapeReader& reader, const std::vector<RecordPlan>& plan,
+                          std::uint64_t expected, OutputFile& out, Walked& walked,
+                          std::vector<std::string>& notes) {
+    Scratch scratch;
+    int fd = -1;
+    std::string path;
+    if (!MainFileTarget(out, scratch, fd, path) ||
+        !WriteWithLibrary(reader, expected, fd, path, out))
+        return out.Error();
+    std::string wrong = WalkMainFile(fd, expected, plan, walked);
+    if (!wrong.empty()) {
+        out.Fail("read back, " + wrong, 0);
+        return out.Error();
+    }
+    if (!SetLengths(fd, reader, expected, walked, out, notes)) return out.Error();
     if (out.InPlace()) {
         std::string why;
         if (lseek(fd, 0, SEEK_SET) != 0 || !CopyBytes(fd, path, out, why)) {
