@@ -67,17 +67,19 @@ TEST_F(InputTest, Typing_handlerRetypesBeforeTextIsStored) {
     FloatType(1, 1, 2, -100, 100);
     SSSetFloat(H, 1, 1, 5);
     Grid->RetypeOnEdit = true;
-    User().TypeIntoCell(1, 1, "abc");
+    User().TypeIntoCell(1, 1, "2.5e1");
     SS_CELLTYPE t;
     SSGetCellType(H, 1, 1, &t);
     EXPECT_EQ(SS_TYPE_EDIT, t.Type);
-    EXPECT_EQ("abc", Data(1, 1));
+    EXPECT_EQ("2.5e1", Data(1, 1));
 }
 
 TEST_F(InputTest, Typing_refusedTextKeepsCellAndFormulaTyped) {
     FloatType(1, 1, 1, -10, 10);
     SSSetFloat(H, 1, 1, 5);
     User().TypeIntoCell(1, 1, "99");
+    EXPECT_TRUE(SSGetEditMode(H));  // refused: still in edit, the cell unchanged
+    User().PressKey(VK_ESCAPE);
     EXPECT_EQ("5.0", Data(1, 1));
     User().TypeIntoCell(2, 1, "=A1*3");
     EXPECT_EQ(4, SSGetFormulaLen(H, 2, 1));
@@ -156,6 +158,211 @@ TEST_F(InputTest, Keys_arrowsMoveActiveCellWithinGrid) {
     SSGetActiveCell(H, &col, &row);
     EXPECT_EQ(1, col);
     EXPECT_EQ(3, row);
+}
+
+// The text of the edit in progress and the reason it was refused.
+std::string EditText(HWND h) {
+    char buf[256] = {};
+    SSGetEditState(h, nullptr, nullptr, buf, sizeof buf, nullptr);
+    return buf;
+}
+
+std::string Problem(HWND h) {
+    char buf[256] = {};
+    SSGetEditProblem(h, buf, sizeof buf);
+    return buf;
+}
+
+// What a person meets typing a bad entry into each kind of cell: what the
+// edit shows after the keystrokes (refused ones dropped), the reason Enter
+// gives, and that the cell keeps its value until Escape.
+TEST_F(InputTest, Checks_badEntriesStayInEditWithTheReason) {
+    struct Case {
+        const char* Kind;
+        const char* Typed;
+        const char* Shown;    // the edit after typing
+        const char* Problem;  // after Enter; empty: taken
+        const char* Stored;   // the cell after Enter (and Escape when refused)
+    };
+    const Case cases[] = {
+        {"integer", "abc", "", "", "7"},
+        {"integer", "1x2", "12", "", "12"},
+        {"integer", "250", "250", "a whole number between 0 and 100", "7"},
+        {"integer", "-", "-", "a whole number between 0 and 100", "7"},
+        {"float", "abc", "", "", "5.00"},
+        {"float", "1e999", "1e999", "a number between -1000 and 1000", "5.00"},
+        {"float", "2..5", "2.5", "", "2.50"},
+        {"float", "1e", "1e", "a number between -1000 and 1000", "5.00"},
+        {"float", "=1+1", "=1+1", "", "2.00"},
+        {"date", "13451998", "13451998", "a date between 01/01/1990 and 12/31/2030",
+         "06/15/2001"},
+        {"date", "02/30/2020", "02/30/2020", "a date between 01/01/1990 and 12/31/2030",
+         "06/15/2001"},
+        {"date", "ab12/25/1999", "12/25/1999", "", "12/25/1999"},
+        {"time", "25:99", "25:99", "a time of day written as HH:MM", "10:30"},
+        {"time", "x08:15", "08:15", "", "08:15"},
+        {"text", "abc", "abc", "", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Kind) + " " + c.Typed);
+        SS_CELLTYPE t;
+        std::string kind = c.Kind;
+        if (kind == "integer") {
+            SSSetTypeInteger(H, &t, 0, 100);
+            SSSetCellType(H, 1, 1, &t);
+            SSSetInteger(H, 1, 1, 7);
+        } else if (kind == "float") {
+            FloatType(1, 1, 2, -1000, 1000);
+            SSSetFloat(H, 1, 1, 5);
+        } else if (kind == "date") {
+            SS_DATEFORMAT f{TRUE, '/', 102, FALSE};
+            SS_DATE lo{1, 1, 1990}, hi{31, 12, 2030};
+            SSSetTypeDate(H, &t, 0, &f, &lo, &hi);
+            SSSetCellType(H, 1, 1, &t);
+            SSSetData(H, 1, 1, "06/15/2001");
+        } else if (kind == "time") {
+            SS_TIMEFORMAT f{TRUE, FALSE, ':', FALSE};
+            SSSetTypeTime(H, &t, 0, &f, nullptr, nullptr);
+            SSSetCellType(H, 1, 1, &t);
+            SSSetData(H, 1, 1, "10:30");
+        } else {
+            SSSetTypeEdit(H, &t, 0, 60, 0, 1);
+            SSSetCellType(H, 1, 1, &t);
+            SSSetData(H, 1, 1, "old");
+        }
+        User().ClickCell(1, 1);
+        User().Type(c.Typed);
+        EXPECT_EQ(c.Shown, EditText(H));
+        User().PressKey(VK_RETURN);
+        EXPECT_EQ(c.Problem, Problem(H));
+        if (*c.Problem) {
+            EXPECT_TRUE(SSGetEditMode(H));
+            User().ClickCell(2, 2);  // a click elsewhere cannot leave the entry either
+            long col = 0, row = 0;
+            SSGetActiveCell(H, &col, &row);
+            EXPECT_EQ(1, col);
+            EXPECT_EQ(1, row);
+            User().PressKey(VK_ESCAPE);
+        }
+        EXPECT_FALSE(SSGetEditMode(H));
+        EXPECT_EQ(c.Stored, Data(1, 1));
+        SSClear(H, 1, 1);
+    }
+}
+
+// A typed character clears the reason shown; an edit the person mends ends.
+TEST_F(InputTest, Checks_mendedEntryIsTaken) {
+    SS_CELLTYPE t;
+    SSSetTypeInteger(H, &t, 0, 100);
+    SSSetCellType(H, 1, 1, &t);
+    User().ClickCell(1, 1);
+    User().Type("250");
+    User().PressKey(VK_RETURN);
+    EXPECT_NE("", Problem(H));
+    User().Type("\b");
+    EXPECT_EQ("", Problem(H));
+    User().PressKey(VK_BACK);  // a key, not a character: nothing happens
+    User().Type("\b\b\b40");
+    User().PressKey(VK_RETURN);
+    EXPECT_FALSE(SSGetEditMode(H));
+    EXPECT_EQ("40", Data(1, 1));
+}
+
+int Caret(HWND h, int* anchor = nullptr) {
+    int caret = -1, a = -1;
+    SSGetEditCaret(h, &caret, &a);
+    if (anchor) *anchor = a;
+    return caret;
+}
+
+TEST_F(InputTest, Caret_movesSelectsAndTypingReplacesTheSelection) {
+    SSSetData(H, 1, 1, "hello");
+    User().ClickCell(1, 1);
+    User().PressKey(SS_VK_F2);
+    EXPECT_EQ(5, Caret(H));
+    User().PressKey(VK_LEFT);  // F2 edits in place: the arrows move the caret
+    User().PressKey(VK_LEFT);
+    User().Type("X");
+    EXPECT_EQ("helXlo", EditText(H));
+    EXPECT_EQ(4, Caret(H));
+    zrwin::SetKeyDown(VK_SHIFT, true);
+    User().PressKey(VK_HOME);
+    zrwin::SetKeyDown(VK_SHIFT, false);
+    int anchor = -1;
+    EXPECT_EQ(0, Caret(H, &anchor));
+    EXPECT_EQ(4, anchor);
+    User().Type("J");
+    EXPECT_EQ("Jlo", EditText(H));
+    User().PressKey(VK_DELETE);
+    User().Type("\b");
+    EXPECT_EQ("o", EditText(H));
+    User().PressKey(VK_END);
+    User().Type("k");
+    User().PressKey(VK_RETURN);
+    EXPECT_EQ("ok", Data(1, 1));
+    // Typing begins an entry: the arrows end it and move on.
+    User().Type("ab");
+    User().PressKey(VK_RIGHT);
+    EXPECT_FALSE(SSGetEditMode(H));
+    EXPECT_EQ("ab", Data(1, 1));
+}
+
+long ActiveCol(HWND h) {
+    long c = 0, r = 0;
+    SSGetActiveCell(h, &c, &r);
+    return c;
+}
+long ActiveRow(HWND h) {
+    long c = 0, r = 0;
+    SSGetActiveCell(h, &c, &r);
+    return r;
+}
+
+TEST_F(InputTest, Keys_homeEndPagesAndTabLeaveAtTheEnds) {
+    Shape(4, 30);
+    SSShowCol(H, 4, FALSE);
+    gridkit::SetPageRows(H, 12);
+    User().ClickCell(2, 5);
+    User().PressKey(VK_END);  // the last column shown
+    EXPECT_EQ(3, ActiveCol(H));
+    User().PressKey(VK_HOME);
+    EXPECT_EQ(1, ActiveCol(H));
+    User().PressKey(VK_NEXT);
+    EXPECT_EQ(17, ActiveRow(H));
+    User().PressKey(VK_NEXT);
+    EXPECT_EQ(29, ActiveRow(H));
+    User().PressKey(VK_PRIOR);
+    EXPECT_EQ(17, ActiveRow(H));
+    zrwin::SetKeyDown(VK_CONTROL, true);
+    User().PressKey(VK_END);
+    EXPECT_EQ(3, ActiveCol(H));
+    EXPECT_EQ(30, ActiveRow(H));
+    zrwin::SetKeyDown(VK_CONTROL, false);
+    // Tab at the last cell leaves the grid: the key is not taken.
+    EXPECT_EQ(0, SendMessage(H, WM_KEYDOWN, VK_TAB, 0));
+    zrwin::SetKeyDown(VK_CONTROL, true);
+    User().PressKey(VK_HOME);
+    zrwin::SetKeyDown(VK_CONTROL, false);
+    EXPECT_EQ(1, ActiveCol(H));
+    EXPECT_EQ(1, ActiveRow(H));
+    zrwin::SetKeyDown(VK_SHIFT, true);
+    EXPECT_EQ(0, SendMessage(H, WM_KEYDOWN, VK_TAB, 0));
+    zrwin::SetKeyDown(VK_SHIFT, false);
+    // Tab in between moves along the row, past the hidden column, to the next row.
+    User().ClickCell(3, 1);
+    User().Type("x");
+    EXPECT_EQ(1, SendMessage(H, WM_KEYDOWN, VK_TAB, 0));
+    EXPECT_EQ("x", Data(3, 1));
+    EXPECT_EQ(1, ActiveCol(H));
+    EXPECT_EQ(2, ActiveRow(H));
+    // With the grid taking Tab, it wraps round instead of leaving.
+    SSSetBool(H, SSB_PROCESSTAB, TRUE);
+    zrwin::SetKeyDown(VK_CONTROL, true);
+    User().PressKey(VK_END);
+    zrwin::SetKeyDown(VK_CONTROL, false);
+    EXPECT_EQ(1, SendMessage(H, WM_KEYDOWN, VK_TAB, 0));
+    EXPECT_EQ(1, ActiveCol(H));
+    EXPECT_EQ(1, ActiveRow(H));
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST_F(DateGridTest, Edit_dateCellStaysADateAndRealCellsStayReals) {
         user.TypeIntoCell(1, 2, "12/25/1999");
         EXPECT_EQ(SS_TYPE_DATE, TypeOf(h, 1, 2).Type);
         EXPECT_EQ("12/25/1999", Data(h, 1, 2));
-        user.TypeIntoCell(1, 3, "42");  // not a date: the cell keeps its date
+        user.TypeIntoCell(1, 3, "42");  // not a date: refused, the cell keeps its date
+        user.PressKey(VK_ESCAPE);
         EXPECT_EQ(SS_TYPE_DATE, TypeOf(h, 1, 3).Type);
         EXPECT_EQ("03/03/1998", Data(h, 1, 3));
         EXPECT_FALSE(Grid->SetFloat(1, 1, 2.5));

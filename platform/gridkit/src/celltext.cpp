@@ -179,6 +179,124 @@ std::string ShowTime(const ss_celltype& t, const int f[3]) {
     return out;
 }
 
+namespace {
+
+bool AllOf(const std::string& s, const char* allowed) {
+    for (char ch : s)
+        if (!std::isdigit(static_cast<unsigned char>(ch)) && !std::strchr(allowed, ch)) return false;
+    return true;
+}
+
+// A beginning of "[sign]digits[.digits][e[sign]digits]".
+bool NumberPrefix(const std::string& s, bool fraction) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    if (fraction && i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    }
+    if (fraction && i < s.size() && (s[i] == 'e' || s[i] == 'E') && i > 0 &&
+        std::isdigit(static_cast<unsigned char>(s[i - 1]) ) ) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    }
+    return i == s.size();
+}
+
+// A bound of a range as the message shows it: whole, or with the type's
+// decimals when it has any.
+std::string BoundText(double v, short decimals) {
+    char buf[64];
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.*f", decimals > 0 ? decimals : 6, v);
+    return buf;
+}
+
+std::string Between(const std::string& what, const std::string& lo, const std::string& hi,
+                    bool hasLo, bool hasHi) {
+    if (hasLo && hasHi) return what + " between " + lo + " and " + hi;
+    if (hasLo) return what + " from " + lo;
+    if (hasHi) return what + " up to " + hi;
+    return what;
+}
+
+// The field order of a date type, as a person writes it.
+std::string DatePattern(const ss_celltype& t) {
+    std::string sep(1, t.DateFormat.cSeparator ? t.DateFormat.cSeparator : '/');
+    std::string year = t.DateFormat.bCentury ? "yyyy" : "yy";
+    if (t.DateFormat.nFormat == 101) return "dd" + sep + "mm" + sep + year;
+    if (t.DateFormat.nFormat == 103) return year + sep + "mm" + sep + "dd";
+    return "mm" + sep + "dd" + sep + year;
+}
+
+}  // namespace
+
+bool CouldBecome(const ss_celltype& t, const std::string& text) {
+    if (!text.empty() && text[0] == '=') return true;
+    switch (t.Type) {
+        case SS_TYPE_INTEGER:
+            return NumberPrefix(text, false);
+        case SS_TYPE_FLOAT:
+            return NumberPrefix(text, true);
+        case SS_TYPE_DATE: {
+            char seps[5] = {'/', '-', '.', t.DateFormat.cSeparator, 0};
+            return text.size() <= 10 && AllOf(text, seps);
+        }
+        case SS_TYPE_TIME: {
+            char seps[16] = {':', ' ', 'A', 'P', 'M', 'a', 'p', 'm', t.TimeFormat.cSeparator, 0};
+            return text.size() <= 11 && AllOf(text, seps);
+        }
+        default:
+            return true;
+    }
+}
+
+std::string EntryProblem(const ss_celltype& t, const std::string& text) {
+    if (Trim(text).empty() || text[0] == '=') return "";
+    switch (t.Type) {
+        case SS_TYPE_INTEGER: {
+            long v;
+            if (ParseInteger(text, v) && v >= t.IntMin && v <= t.IntMax) return "";
+            return Between("a whole number", std::to_string(t.IntMin), std::to_string(t.IntMax),
+                           t.IntMin > -2147483647L, t.IntMax < 2147483647L);
+        }
+        case SS_TYPE_FLOAT: {
+            double v;
+            if (ParseNumber(text, v) && v >= t.FloatMin && v <= t.FloatMax) return "";
+            return Between("a number", BoundText(t.FloatMin, t.Right),
+                           BoundText(t.FloatMax, t.Right), t.FloatMin > -1e300,
+                           t.FloatMax < 1e300);
+        }
+        case SS_TYPE_DATE: {
+            int f[3];
+            if (ParseDate(t, text, f)) return "";
+            int lo[3] = {t.DateMin.nDay, t.DateMin.nMonth, t.DateMin.nYear};
+            int hi[3] = {t.DateMax.nDay, t.DateMax.nMonth, t.DateMax.nYear};
+            ss_celltype shown = t;
+            shown.DateFormat.bCentury = TRUE;
+            if (!t.HasDateMin && !t.HasDateMax) return "a date written as " + DatePattern(t);
+            return Between("a date", ShowDate(shown, lo), ShowDate(shown, hi),
+                           t.HasDateMin != 0, t.HasDateMax != 0);
+        }
+        case SS_TYPE_TIME: {
+            int f[3];
+            if (ParseTime(t, text, f)) return "";
+            std::string pattern = t.TimeFormat.bSeconds ? "HH:MM:SS" : "HH:MM";
+            int lo[3] = {t.TimeMin.nHour, t.TimeMin.nMinute, t.TimeMin.nSecond};
+            int hi[3] = {t.TimeMax.nHour, t.TimeMax.nMinute, t.TimeMax.nSecond};
+            if (!t.HasTimeMin && !t.HasTimeMax) return "a time of day written as " + pattern;
+            return Between("a time of day", ShowTime(t, lo), ShowTime(t, hi),
+                           t.HasTimeMin != 0, t.HasTimeMax != 0);
+        }
+        default:
+            return "";
+    }
+}
+
 std::string NumberText(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);

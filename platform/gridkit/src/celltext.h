@@ -29,6 +29,16 @@ bool ParseTime(const ss_celltype& t, const std::string& text, int f[3]);
 std::string ShowDate(const ss_celltype& t, const int f[3]);
 std::string ShowTime(const ss_celltype& t, const int f[3]);
 
+// Whether a person typing into a cell of type t may reach `text`: a
+// beginning of a number, date or time that the type could still take, or a
+// formula ("=..."). Text types take anything.
+bool CouldBecome(const ss_celltype& t, const std::string& text);
+// What is wrong with a finished entry for a cell of type t, as the words
+// naming what the cell accepts ("a date between 01/01/1990 and
+// 12/31/2030"); empty when the type takes the text (an empty text clears the
+// cell and is always taken).
+std::string EntryProblem(const ss_celltype& t, const std::string& text);
+
 // The items of a list cell, kept as one text with a tab between items.
 std::vector<std::string> SplitItems(const std::string& s);
 std::string JoinItems(const std::vector<std::string>& items);

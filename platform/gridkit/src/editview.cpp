@@ -18,3 +18,28 @@ BOOL SSGetEditState(HWND hWnd, long* col, long* row, char* text, int size, int* 
     if (listSelection) *listSelection = g->EditSel;
     return TRUE;
 }
+
+BOOL SSGetEditCaret(HWND hWnd, int* caret, int* anchor) {
+    const Grid* g = GridOf(hWnd);
+    if (!g || !g->Editing) return FALSE;
+    if (caret) *caret = static_cast<int>(g->EditCaret);
+    if (anchor) *anchor = static_cast<int>(g->EditAnchor);
+    return TRUE;
+}
+
+BOOL SSGetEditProblem(HWND hWnd, char* text, int size) {
+    const Grid* g = GridOf(hWnd);
+    bool refused = g && g->Editing && !g->EditProblem.empty();
+    if (text && size > 0) {
+        size_t n = refused ? std::min(g->EditProblem.size(), static_cast<size_t>(size - 1)) : 0;
+        if (n) std::memcpy(text, g->EditProblem.data(), n);
+        text[n] = 0;
+    }
+    return refused ? TRUE : FALSE;
+}
+
+namespace gridkit {
+void SetPageRows(HWND hWnd, long rows) {
+    if (Grid* g = GridOf(hWnd)) g->PageRows = std::max(1L, rows);
+}
+}  // namespace gridkit

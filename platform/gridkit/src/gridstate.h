@@ -52,7 +52,19 @@ struct Grid {
     std::string EditText;
     int EditSel = -1;
     bool EditDirty = false;
+    // Caret and the other end of the selection in EditText (equal: none).
+    size_t EditCaret = 0;
+    size_t EditAnchor = 0;
+    // Begun with F2 or a double-click: the arrows move the caret.
+    bool EditInPlace = false;
+    // The cell's type when its edit began (a handler may retype the cell for
+    // the edit): what a person's entry is checked against.
+    TypeRec EditType;
+    // Why the last try to end the edit was refused; empty when it was not.
+    std::string EditProblem;
     Cell EditSnapshot;
+    // Rows one page key moves; the screen sets it to the rows in view.
+    long PageRows = 10;
     std::vector<TypeRec> Types;
     std::unordered_map<std::string, int> TypeIndex;
     // The types interned last, checked before the key is built: grids set a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "celltext.h"
 #include "gridstate.h"
 
 using namespace gridkit_detail;
@@ -43,6 +44,8 @@ bool BeginEdit(HWND h, bool keepText) {
     if (!Editable(*g, col, row)) return false;
     short kind = g->Kind(g->At(col, row));
     if (kind == SS_TYPE_BUTTON || kind == SS_TYPE_CHECKBOX) return false;
+    g->EditType = g->TypeOf(g->At(col, row));
+    g->EditType.Rec.Text = g->EditType.Text.c_str();
     g->Editing = true;
     g->EditCol = col;
     g->EditRow = row;
@@ -62,21 +65,41 @@ bool BeginEdit(HWND h, bool keepText) {
         g->EditText = "=" + c.Formula;
     else
         g->EditText = Shown(*g, c);
+    g->EditCaret = g->EditAnchor = g->EditText.size();
+    g->EditInPlace = keepText;
+    g->EditProblem.clear();
     Changed(*g);
     return true;
 }
 
-void EndEdit(HWND h, bool keep) {
+// Ends the edit in progress, storing the text when `keep`. A person's entry
+// (`checked`) that the cell's type would not take keeps the edit open with
+// the reason, and false is returned; the program's own calls end it as the
+// kit always did.
+bool EndEdit(HWND h, bool keep, bool checked = false) {
     Grid* g = GridOf(h);
-    if (!g || !g->Editing) return;
-    g->Editing = false;
+    if (!g || !g->Editing) return true;
     long col = g->EditCol, row = g->EditRow;
-    if (!g->InGrid(col, row)) return;
+    if (!g->InGrid(col, row)) {
+        g->Editing = false;
+        return true;
+    }
     Cell& c = g->At(col, row);
     bool dirty = keep && g->EditDirty;
+    bool list = g->Kind(c) == SS_TYPE_COMBOBOX;
+    if (dirty && checked && !list) {
+        std::string problem = EntryProblem(g->EditType.Rec, g->EditText);
+        if (!problem.empty()) {
+            g->EditProblem = problem;
+            Changed(*g);
+            return false;
+        }
+    }
+    g->Editing = false;
+    g->EditProblem.clear();
     if (!keep) {
         c = g->EditSnapshot;
-    } else if (dirty && g->Kind(c) == SS_TYPE_COMBOBOX) {
+    } else if (dirty && list) {
         c.Sel = g->EditSel;
     } else if (dirty) {
         std::string text = g->EditText;
@@ -93,16 +116,63 @@ void EndEdit(HWND h, bool keep) {
     Changed(*g);
     g = Notify(h, SSN_EDITMODEOFF, col, row);
     if (g && dirty) Notify(h, SSN_DATACHANGE, col, row);
+    return true;
 }
 
-void MoveActive(HWND h, long dc, long dr) {
-    EndEdit(h, true);
+bool Shown(const Grid& g, long col, long row) {
+    return !g.RowHidden[static_cast<size_t>(row)] && !g.ColHidden[static_cast<size_t>(col)];
+}
+
+// Makes (col, row) active, stepping on in the direction of travel past
+// hidden rows and columns, or back when there is nothing shown beyond.
+void Activate(Grid& g, long col, long row, long dc, long dr) {
+    col = std::clamp(col, 1L, g.Cols);
+    row = std::clamp(row, 1L, g.Rows);
+    auto step = [](long at, long d, long n, const std::vector<char>& hidden) {
+        long dir = d != 0 ? (d > 0 ? 1 : -1) : 1;
+        for (long k = at; k >= 1 && k <= n; k += dir)
+            if (!hidden[static_cast<size_t>(k)]) return k;
+        for (long k = at; k >= 1 && k <= n; k -= dir)
+            if (!hidden[static_cast<size_t>(k)]) return k;
+        return at;
+    };
+    g.ActiveCol = step(col, dc, g.Cols, g.ColHidden);
+    g.ActiveRow = step(row, dr, g.Rows, g.RowHidden);
+    g.HasBlock = false;
+    Changed(g);
+}
+
+bool MoveActive(HWND h, long dc, long dr) {
+    if (!EndEdit(h, true, true)) return false;
     Grid* g = GridOf(h);
-    if (!g || g->Cols == 0 || g->Rows == 0) return;
-    g->ActiveCol = std::clamp(g->ActiveCol + dc, 1L, g->Cols);
-    g->ActiveRow = std::clamp(g->ActiveRow + dr, 1L, g->Rows);
-    g->HasBlock = false;
-    Changed(*g);
+    if (!g || g->Cols == 0 || g->Rows == 0) return false;
+    Activate(*g, g->ActiveCol + dc, g->ActiveRow + dr, dc, dr);
+    return true;
+}
+
+// Tab: the next shown cell in reading order (Shift+Tab the one before).
+// False when there is none, unless SSB_PROCESSTAB wraps round to the other
+// end: the screen then moves the focus out of the grid.
+bool TabMove(HWND h, bool back) {
+    if (!EndEdit(h, true, true)) return true;
+    Grid* g = GridOf(h);
+    if (!g || g->Cols == 0 || g->Rows == 0) return false;
+    long n = g->Cols * g->Rows;
+    long at = (g->ActiveRow - 1) * g->Cols + (g->ActiveCol - 1);
+    for (long k = 1; k < n + (g->Options[SSB_PROCESSTAB] ? 1 : 0); ++k) {
+        long i = at + (back ? -k : k);
+        if (!g->Options[SSB_PROCESSTAB] && (i < 0 || i >= n)) return false;
+        i = ((i % n) + n) % n;
+        long col = i % g->Cols + 1, row = i / g->Cols + 1;
+        if (Shown(*g, col, row)) {
+            g->ActiveCol = col;
+            g->ActiveRow = row;
+            g->HasBlock = false;
+            Changed(*g);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Selects the next list item (after the current one, wrapping) that starts
@@ -122,6 +192,15 @@ void SelectByLetter(Grid& g, char ch) {
     }
 }
 
+// Removes the selected text of the edit; false when nothing was selected.
+bool EraseSelection(Grid& g) {
+    if (g.EditCaret == g.EditAnchor) return false;
+    size_t a = std::min(g.EditCaret, g.EditAnchor), b = std::max(g.EditCaret, g.EditAnchor);
+    g.EditText.erase(a, b - a);
+    g.EditCaret = g.EditAnchor = a;
+    return true;
+}
+
 void TypeChar(Grid& g, char ch) {
     Cell& c = g.At(g.EditCol, g.EditRow);
     const ss_celltype& t = g.TypeOf(c).Rec;
@@ -138,9 +217,39 @@ void TypeChar(Grid& g, char ch) {
         if (t.CharCase == 2) ch = static_cast<char>(std::toupper(u));
     }
     size_t limit = isText && t.MaxLength >= 0 ? static_cast<size_t>(t.MaxLength) : 255;
-    if (g.EditText.size() >= limit) return;
-    g.EditText.push_back(ch);
+    std::string text = g.EditText;
+    size_t a = std::min(g.EditCaret, g.EditAnchor), b = std::max(g.EditCaret, g.EditAnchor);
+    text.replace(a, b - a, 1, ch);
+    if (text.size() > limit || !CouldBecome(g.EditType.Rec, text)) return;
+    g.EditText = std::move(text);
+    g.EditCaret = g.EditAnchor = a + 1;
     g.EditDirty = true;
+    g.EditProblem.clear();
+    Changed(g);
+}
+
+// Backspace (forward false) or Delete in the edit.
+void EraseChar(Grid& g, bool forward) {
+    if (g.Kind(g.At(g.EditCol, g.EditRow)) == SS_TYPE_COMBOBOX) return;
+    if (!EraseSelection(g)) {
+        if (forward && g.EditCaret < g.EditText.size()) {
+            g.EditText.erase(g.EditCaret, 1);
+        } else if (!forward && g.EditCaret > 0) {
+            g.EditText.erase(--g.EditCaret, 1);
+        } else {
+            return;
+        }
+        g.EditAnchor = g.EditCaret;
+    }
+    g.EditDirty = true;
+    g.EditProblem.clear();
+    Changed(g);
+}
+
+// Moves the caret of the edit; Shift keeps the selection's other end.
+void MoveCaret(Grid& g, size_t to) {
+    g.EditCaret = std::min(to, g.EditText.size());
+    if (GetKeyState(VK_SHIFT) >= 0) g.EditAnchor = g.EditCaret;
     Changed(g);
 }
 
@@ -148,10 +257,12 @@ void UserChar(HWND h, char ch) {
     Grid* g = GridOf(h);
     if (!g) return;
     unsigned char u = static_cast<unsigned char>(ch);
-    if (ch == '\r' || ch == '\t') {
-        bool move = ch == '\t' && g->Options[SSB_PROCESSTAB];
-        EndEdit(h, true);
-        if (move) MoveActive(h, 1, 0);
+    if (ch == '\r') {
+        EndEdit(h, true, true);
+        return;
+    }
+    if (ch == '\t') {
+        TabMove(h, GetKeyState(VK_SHIFT) < 0);
         return;
     }
     if (ch == 0x1B) {
@@ -159,12 +270,7 @@ void UserChar(HWND h, char ch) {
         return;
     }
     if (ch == '\b') {
-        if (g->Editing && g->Kind(g->At(g->EditCol, g->EditRow)) != SS_TYPE_COMBOBOX &&
-            !g->EditText.empty()) {
-            g->EditText.pop_back();
-            g->EditDirty = true;
-            Changed(*g);
-        }
+        if (g->Editing) EraseChar(*g, false);
         return;
     }
     if (u < 0x20 || u == 0x7F) return;
@@ -173,19 +279,79 @@ void UserChar(HWND h, char ch) {
     if (g && g->Editing) TypeChar(*g, ch);
 }
 
-void UserKey(HWND h, int vk) {
+bool IsListEdit(Grid& g) {
+    return g.Editing && g.InGrid(g.EditCol, g.EditRow) &&
+           g.Kind(g.At(g.EditCol, g.EditRow)) == SS_TYPE_COMBOBOX;
+}
+
+// A key that moves the caret of a text being edited; false for the others.
+bool CaretKey(Grid& g, int vk) {
+    if (!g.Editing || IsListEdit(g)) return false;
+    switch (vk) {
+        case VK_HOME:
+            MoveCaret(g, 0);
+            return true;
+        case VK_END:
+            MoveCaret(g, g.EditText.size());
+            return true;
+        case VK_DELETE:
+            EraseChar(g, true);
+            return true;
+        case VK_LEFT:
+        case VK_RIGHT:
+            if (g.Options[SSB_ARROWSEXITEDIT] && !g.EditInPlace) return false;
+            if (vk == VK_LEFT)
+                MoveCaret(g, g.EditCaret > 0 ? g.EditCaret - 1 : 0);
+            else
+                MoveCaret(g, g.EditCaret + 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Home, End, Page Up and Page Down outside an edit; with Control, Home and
+// End go to the first and the last cell.
+bool JumpKey(HWND h, Grid& g, int vk) {
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    long col = g.ActiveCol, row = g.ActiveRow, dc = 0, dr = 0;
+    switch (vk) {
+        case VK_HOME:
+            col = 1, dc = 1;
+            if (ctrl) row = 1, dr = 1;
+            break;
+        case VK_END:
+            col = g.Cols, dc = -1;
+            if (ctrl) row = g.Rows, dr = -1;
+            break;
+        case VK_PRIOR:
+            row -= std::max(1L, g.PageRows), dr = -1;
+            break;
+        case VK_NEXT:
+            row += std::max(1L, g.PageRows), dr = 1;
+            break;
+        default:
+            return false;
+    }
+    if (g.Editing && !EndEdit(h, true, true)) return true;
+    Grid* now = GridOf(h);
+    if (now && now->Cols > 0 && now->Rows > 0) Activate(*now, col, row, dc, dr);
+    return true;
+}
+
+LRESULT UserKey(HWND h, int vk) {
     SendMessage(h, SSN_KEYDOWN, static_cast<WPARAM>(GetDlgCtrlID(h)), static_cast<LPARAM>(vk));
     Grid* g = GridOf(h);
-    if (!g) return;
-    bool listEdit = g->Editing && g->InGrid(g->EditCol, g->EditRow) &&
-                    g->Kind(g->At(g->EditCol, g->EditRow)) == SS_TYPE_COMBOBOX;
+    if (!g) return 0;
+    bool listEdit = IsListEdit(*g);
+    if (CaretKey(*g, vk)) return 1;
     switch (vk) {
         case VK_RETURN:
-            EndEdit(h, true);
+            EndEdit(h, true, true);
             break;
         case VK_TAB:
-            UserChar(h, '\t');
-            break;
+            if (GetKeyState(VK_CONTROL) < 0) return EndEdit(h, true, true) ? 0 : 1;
+            return TabMove(h, GetKeyState(VK_SHIFT) < 0) ? 1 : 0;
         case VK_ESCAPE:
             EndEdit(h, false);
             break;
@@ -196,6 +362,12 @@ void UserKey(HWND h, int vk) {
             if (!g->Editing && Editable(*g, g->ActiveCol, g->ActiveRow) &&
                 g->Kind(g->At(g->ActiveCol, g->ActiveRow)) == SS_TYPE_CHECKBOX)
                 Toggle(h, *g, g->ActiveCol, g->ActiveRow);
+            break;
+        case VK_HOME:
+        case VK_END:
+        case VK_PRIOR:
+        case VK_NEXT:
+            JumpKey(h, *g, vk);
             break;
         case VK_UP:
         case VK_DOWN:
@@ -225,6 +397,7 @@ void UserKey(HWND h, int vk) {
         default:
             break;
     }
+    return 1;
 }
 
 void UserClick(HWND h, LPARAM lp, bool twice) {
@@ -234,7 +407,7 @@ void UserClick(HWND h, LPARAM lp, bool twice) {
     if (!g || !g->InGrid(col, row)) return;
     if (g->RowHidden[static_cast<size_t>(row)] || g->ColHidden[static_cast<size_t>(col)]) return;
     if (GetKeyState(VK_SHIFT) < 0) {
-        EndEdit(h, true);
+        if (!EndEdit(h, true, true)) return;
         g = GridOf(h);
         if (!g || !g->InGrid(col, row) || !g->InGrid(g->ActiveCol, g->ActiveRow)) return;
         ss_cellcoord a{g->ActiveCol, g->ActiveRow}, b{col, row};
@@ -243,7 +416,7 @@ void UserClick(HWND h, LPARAM lp, bool twice) {
     }
     if (g->Editing) {
         if (g->EditCol == col && g->EditRow == row) return;
-        EndEdit(h, true);
+        if (!EndEdit(h, true, true)) return;
         g = GridOf(h);
         if (!g || !g->InGrid(col, row)) return;
     }
@@ -275,8 +448,7 @@ LRESULT GridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             UserChar(h, static_cast<char>(wp));
             return 0;
         case WM_KEYDOWN:
-            UserKey(h, static_cast<int>(wp));
-            return 0;
+            return UserKey(h, static_cast<int>(wp));
         case WM_HSCROLL:
         case WM_VSCROLL:
         case SSN_EDITMODEON:

@@ -79,8 +79,10 @@
 ///     it on repaints once when anything was held back;
 ///   19 SSB_PROTECT (on): locked cells take no input from the user (the
 ///     application's SS* calls still write them);
-///   22 SSB_PROCESSTAB (off): Tab ends an edit and moves one column right;
-///     off, Tab only ends the edit.
+///   22 SSB_PROCESSTAB (off): Tab ends an edit and moves to the next shown cell
+///     in reading order (Shift+Tab the cell before); off, Tab at the last cell
+///     (Shift+Tab at the first) leaves the grid (WM_KEYDOWN returns 0, so the
+///     dialog moves the focus on); on, it wraps round and stays.
 /// Column widths are reals in characters; every column, the row-header column
 /// included, starts 9 wide.
 ///
@@ -109,17 +111,35 @@
 ///   A click on a check box toggles it. WM_LBUTTONDBLCLK clicks and begins
 ///   editing with the cell's text.
 /// - WM_CHAR: a printable character begins editing of the active cell with an
-///   empty text (after SSN_EDITMODEON) and is appended; backspace removes the
-///   last character; Enter or Tab ends the edit, Escape cancels it (the cell
-///   keeps what it held when editing began; SSN_EDITMODEOFF is still sent). In
-///   a list cell a character selects the next item that starts with it.
-/// - WM_KEYDOWN: VK_RETURN, VK_TAB and VK_ESCAPE as above; F2 (0x71) begins
-///   editing with the cell's text (a formula cell shows "=" and its formula);
+///   empty text (after SSN_EDITMODEON) and goes in at the caret, replacing the
+///   selected text; backspace removes the selection or the character before
+///   the caret; Enter or Tab ends the edit, Escape cancels it (the cell keeps
+///   what it held when editing began; SSN_EDITMODEOFF is still sent). In a
+///   list cell a character selects the next item that starts with it.
+/// - A person's entry is checked against the type the cell had when its edit
+///   began (before SSN_EDITMODEON, whose handler may retype the cell): in an
+///   integer, float, date or time cell a character that cannot lead to a
+///   value of the type is refused (nothing typed), and an entry the type
+///   would not store (unreadable, out of range) does not end the edit: the
+///   cell stays in edit with the reason (SSGetEditProblem) until the person
+///   mends it or presses Escape. A text starting with '=' (a formula) and an
+///   empty text are always taken. The program's own calls (SSSetActiveCell,
+///   SSSetEditMode) end an edit unchecked.
+/// - WM_KEYDOWN: VK_RETURN, VK_TAB and VK_ESCAPE as above (Ctrl+Tab ends the
+///   edit and leaves the grid); F2 (0x71) begins editing with the cell's text
+///   (a formula cell shows "=" and its formula) with the caret at its end;
 ///   while a list cell is edited VK_UP/VK_DOWN move its selection; the space
-///   bar toggles an active check box; otherwise the arrows move the active
-///   cell. Ending an edit stores the text through the cell's type: a text
-///   starting with '=' becomes the formula, an empty text clears the cell and a
-///   text the type refuses leaves the cell as it was.
+///   bar toggles an active check box. In an edit, Home and End move the caret
+///   to either end, Delete removes the selection or the character after the
+///   caret, and with Shift held the caret keys select; the left and right
+///   arrows move the caret when the edit began with F2 or a double-click (or
+///   SSB_ARROWSEXITEDIT is off), and otherwise end the edit and move the
+///   active cell, as the up and down arrows do. Outside an edit, Home and End
+///   go to the first and last column (with Control to the first and last
+///   cell), Page Up and Page Down move by a page of rows; moves skip hidden
+///   rows and columns. Ending an edit stores the text through the cell's
+///   type: a text starting with '=' becomes the formula, an empty text clears
+///   the cell and a text the type refuses leaves the cell as it was.
 /// Buttons, check boxes and hidden cells are never edited; locked cells are not
 /// while SSB_PROTECT is on.
 ///
@@ -450,6 +470,14 @@ ZRGRIDKIT_EXPORT BOOL SSSetEditMode(HWND hWnd, BOOL edit);
 /// may be null. FALSE, and nothing written, when no cell is being edited.
 ZRGRIDKIT_EXPORT BOOL SSGetEditState(HWND hWnd, long* col, long* row, char* text, int size,
                                      int* listSelection);
+/// The caret of the edit in progress and the other end of its selection, as
+/// byte offsets into the text typed so far (equal when nothing is selected).
+/// FALSE when no cell is being edited.
+ZRGRIDKIT_EXPORT BOOL SSGetEditCaret(HWND hWnd, int* caret, int* anchor);
+/// Why the grid refused to end the edit in progress (the words naming what
+/// the cell accepts, as "a whole number between 0 and 100"), at most size - 1
+/// characters; FALSE, and an empty text, while nothing was refused.
+ZRGRIDKIT_EXPORT BOOL SSGetEditProblem(HWND hWnd, char* text, int size);
 
 // Formulas. A formula text is given and returned without its leading '='
 // (one given with it is accepted).
@@ -466,6 +494,9 @@ ZRGRIDKIT_EXPORT BOOL SSReCalc(HWND hWnd);
 namespace gridkit {
 /// Registers the window class; done when the library loads, safe to repeat.
 ZRGRIDKIT_EXPORT void RegisterGridClass();
+/// Sets how many rows Page Up and Page Down move (at least 1; 10 until set):
+/// the screen gives the rows it shows.
+ZRGRIDKIT_EXPORT void SetPageRows(HWND hWnd, long rows);
 /// The packed lParam of a click on cell (col, row).
 inline LPARAM CellPoint(long col, long row) {
     return static_cast<LPARAM>(
