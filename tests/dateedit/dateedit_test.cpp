@@ -131,6 +131,16 @@ TEST_F(DateEditTest, Transfer_takesWhatTheUserTypedAndKeepsClearedOrUnfinished) 
             else
                 usersim::ClearDate(user.Control(kStart));
             user.Press(IDOK);
+            // An entry the control does not take keeps the dialog open, with
+            // the focus on the control; clearing it lets OK through.
+            if (user.IsOpen()) {
+                EXPECT_EQ(user.Control(kStart), GetFocus());
+                char why[64] = {};
+                DtmGetEntryProblem(user.Control(kStart), why, sizeof why);
+                EXPECT_STREQ("a date written as mm/dd/yyyy", why);
+                usersim::ClearDate(user.Control(kStart));
+                user.Press(IDOK);
+            }
         });
         EXPECT_EQ(IDOK, dlg.Execute());
         EXPECT_EQ(c.expected, record.Start);
@@ -239,12 +249,24 @@ TEST_F(DateEditTest, SetRange_typedDateOutsideLeavesTheRecord) {
         TDialog dlg(nullptr, "DATEDIALOG");
         AddDateControls(dlg);
         dlg.SetTransferBuffer(&record);
+        bool refused = false;
         Ui.OnNextModal([&](usersim::UserScript& user) {
             Start->SetRange(zrDate(1, 1, 1990), zrDate(31, 12, 2010));
             usersim::TypeDate(user.Control(kStart), c.typed);
             user.Press(IDOK);
+            refused = user.IsOpen();
+            if (refused) {
+                char why[64] = {};
+                DtmGetEntryProblem(user.Control(kStart), why, sizeof why);
+                EXPECT_STREQ("a date between 01/01/1990 and 12/31/2010", why);
+                EXPECT_EQ(c.typed, Shown(user.Control(kStart)).substr(0, 2) +
+                                       Shown(user.Control(kStart)).substr(3, 2) +
+                                       Shown(user.Control(kStart)).substr(6));
+                user.Press(IDCANCEL);
+            }
         });
-        EXPECT_EQ(IDOK, dlg.Execute());
+        EXPECT_EQ(refused ? IDCANCEL : IDOK, dlg.Execute());
+        EXPECT_EQ(refused, c.expected == before);
         EXPECT_EQ(c.expected, record.Start);
     }
 }

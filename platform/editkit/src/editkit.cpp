@@ -25,6 +25,7 @@ struct DateTimeState {
     bool HasMin = false, HasMax = false;
     Date MinDate, MaxDate;
     std::string Value;  // year-month-day digits, empty when none
+    bool Refused = false;  // the entry was refused and not changed since
 };
 
 // A day of the calendar within the four-digit years the control shows.
@@ -143,7 +144,22 @@ void Revalue(HWND h, DateTimeState& s) {
     s.Value = Digits(d);
 }
 
+// What the control takes, for a person whose entry it refused.
+std::string Accepted(const DateTimeState& s) {
+    std::string places = Places(FormatOf(s));
+    if (s.HasMin && s.HasMax)
+        return "a date between " + WriteText(s.MinDate, places) + " and " +
+               WriteText(s.MaxDate, places);
+    if (s.HasMin) return "a date from " + WriteText(s.MinDate, places);
+    if (s.HasMax) return "a date up to " + WriteText(s.MaxDate, places);
+    return "a date written as " + FormatOf(s);
+}
+
+// An entry is taken when it is empty or gives the control a value.
+bool EntryTaken(HWND h, const DateTimeState& s) { return TextOf(h).empty() || !s.Value.empty(); }
+
 bool SetText(HWND h, DateTimeState& s, const char* text) {
+    s.Refused = false;
     Date d;
     bool ok = !text || !*text || ReadText(text, Places(FormatOf(s)), d);
     Show(h, ok && text ? text : "");
@@ -165,6 +181,7 @@ void Changed(HWND h) {
 }
 
 void Type(HWND h, DateTimeState& s, char c) {
+    s.Refused = false;
     std::string places = Places(FormatOf(s));
     std::string text = TextOf(h);
     if (c == '\b') {
@@ -342,6 +359,22 @@ BOOL DtmSetDateMax(HWND hWnd, const char* date) {
     return TRUE;
 }
 
+BOOL DtmCheckEntry(HWND hWnd) {
+    auto* s = StateOf(hWnd);
+    if (!s) return FALSE;
+    bool taken = editkit_detail::EntryTaken(hWnd, *s);
+    if (s->Refused != !taken) InvalidateRect(hWnd, nullptr, TRUE);
+    s->Refused = !taken;
+    return taken ? TRUE : FALSE;
+}
+
+long DtmGetEntryProblem(HWND hWnd, char* buffer, unsigned long bufferSize) {
+    const DateTimeState* s = StateOf(hWnd);
+    if (!s) return -1;
+    return editkit_detail::CopyOut(s->Refused ? editkit_detail::Accepted(*s) : std::string(),
+                                   buffer, bufferSize);
+}
+
 long DtmGetDateMin(HWND hWnd, char* buffer, unsigned long bufferSize) {
     return editkit_detail::CopyOutText(hWnd, &DateTimeState::Min, buffer, bufferSize);
 }
@@ -378,6 +411,14 @@ CfpDateTime::CfpDateTime(TWindow* parent, int resourceId, TModule* module)
 CfpDateTime::~CfpDateTime() = default;
 
 const char* CfpDateTime::GetClassName() { return editkit_detail::kDateTimeClass; }
+
+bool CfpDateTime::CanClose() {
+    if (HWindow && !DtmCheckEntry(HWindow)) {
+        ::SetFocus(HWindow);
+        return false;
+    }
+    return CfpEdit::CanClose();
+}
 
 BOOL CfpDateTime::SetDateTimeFormat(int format) { return DtmSetDateTimeFormat(HWindow, format); }
 int CfpDateTime::GetDateTimeFormat() { return DtmGetDateTimeFormat(HWindow); }

@@ -28,6 +28,11 @@
 ///   end. The Delete key (editkit::ClearKey, on WM_KEYDOWN) clears the
 ///   control. Each change sends WM_COMMAND (id, EN_CHANGE) to the parent.
 ///   While a typed entry is incomplete the control has no value.
+/// - An entry that is neither empty nor a date the control takes (incomplete,
+///   not a day of the calendar, outside the range) is refused when checked
+///   (DtmCheckEntry: when the focus leaves the control on the screen, and by
+///   CfpDateTime::CanClose when the dialog's OK is pressed), and stays on show
+///   with what the control accepts until the person changes it.
 /// - Button style (0 none, 1 spin buttons) and button wrap (0: spinning stops
 ///   at the range ends, 1: wraps) are kept for reading back; the stand-in
 ///   draws no buttons.
@@ -76,6 +81,13 @@ ZREDITKIT_EXPORT long DtmGetDateValue(HWND hWnd, char* buffer, unsigned long buf
 ZREDITKIT_EXPORT BOOL DtmSetDateMin(HWND hWnd, const char* date);
 /// Sets the latest date accepted, as year-month-day digits; any other text leaves that side open.
 ZREDITKIT_EXPORT BOOL DtmSetDateMax(HWND hWnd, const char* date);
+/// Checks a person's entry: TRUE when the control is empty or shows a date
+/// it takes; otherwise the entry is marked refused (see DtmGetEntryProblem)
+/// and FALSE is returned. The text stays as typed.
+ZREDITKIT_EXPORT BOOL DtmCheckEntry(HWND hWnd);
+/// Copies into buffer what the control accepts ("a date between 01/01/1990
+/// and 12/31/2030") while its entry stands refused, "" otherwise.
+ZREDITKIT_EXPORT long DtmGetEntryProblem(HWND hWnd, char* buffer, unsigned long bufferSize);
 /// Copies the earliest date as it was given into buffer.
 ZREDITKIT_EXPORT long DtmGetDateMin(HWND hWnd, char* buffer, unsigned long bufferSize);
 /// Copies the latest date as it was given into buffer.
@@ -115,6 +127,9 @@ class ZREDITKIT_EXPORT CfpDateTime : public CfpEdit {
 
     /// "fp32DateTime3x", the kit's window class.
     const char* GetClassName() override;
+    /// False, with the focus on the control, while its entry is one it does
+    /// not take (DtmCheckEntry): a dialog's OK then leaves the dialog open.
+    bool CanClose() override;
 
     ///@{
     /// The kit function Dtm... of the same name on this control's window.
