@@ -194,8 +194,7 @@ TEST_F(InputTest, Checks_badEntriesStayInEditWithTheReason) {
         {"float", "2..5", "2.5", "", "2.50"},
         {"float", "1e", "1e", "a number between -1000 and 1000", "5.00"},
         {"float", "=1+1", "=1+1", "", "2.00"},
-        {"date", "13451998", "13451998", "a date between 01/01/1990 and 12/31/2030",
-         "06/15/2001"},
+        {"date", "13451998", "13451998", "a date between 01/01/1990 and 12/31/2030", "06/15/2001"},
         {"date", "02/30/2020", "02/30/2020", "a date between 01/01/1990 and 12/31/2030",
          "06/15/2001"},
         {"date", "ab12/25/1999", "12/25/1999", "", "12/25/1999"},
@@ -363,6 +362,48 @@ TEST_F(InputTest, Keys_homeEndPagesAndTabLeaveAtTheEnds) {
     EXPECT_EQ(1, SendMessage(H, WM_KEYDOWN, VK_TAB, 0));
     EXPECT_EQ(1, ActiveCol(H));
     EXPECT_EQ(1, ActiveRow(H));
+}
+
+// Ctrl+V's path: each value as typed and entered, from the active cell on.
+TEST_F(InputTest, Paste_eachValueThroughTheChecksLockedCellsUntouched) {
+    SS_CELLTYPE t;
+    SSSetTypeInteger(H, &t, 0, 100);
+    SSSetCellType(H, 1, SS_ALLROWS, &t);
+    FloatType(2, SS_ALLROWS, 2, -1000, 1000);
+    SSSetData(H, 1, 2, "9");
+    SSSetFloat(H, 2, 2, 1);
+    SSSetData(H, 3, 2, "kept");
+    SSSetLock(H, 3, 2, TRUE);
+    User().ClickCell(1, 1);
+    std::string why;
+    EXPECT_EQ(2, User().PasteText("5\t2.5\tx\r\n250\tabc\ty\tbeyond\n", &why));
+    EXPECT_EQ("a whole number between 0 and 100", why);
+    EXPECT_EQ("5", Data(1, 1));
+    EXPECT_EQ("2.50", Data(2, 1));
+    EXPECT_EQ("x", Data(3, 1));
+    EXPECT_EQ("9", Data(1, 2));
+    EXPECT_EQ("1.00", Data(2, 2));
+    EXPECT_EQ("kept", Data(3, 2));
+    EXPECT_FALSE(SSGetEditMode(H));
+}
+
+TEST_F(InputTest, Copy_selectionOrHeaderClickAsTabSeparatedRows) {
+    for (long r = 1; r <= 3; ++r)
+        for (long c = 1; c <= 3; ++c)
+            SSSetData(H, c, r,
+                      (std::string(1, static_cast<char>('a' + c - 1)) + std::to_string(r)).c_str());
+    User().ClickCell(2, 2);
+    EXPECT_EQ("b2\n", User().CopyText());
+    User().SelectBlock(3, 3, 2, 1);
+    EXPECT_EQ("b1\tc1\nb2\tc2\nb3\tc3\n", User().CopyText());
+    SSShowRow(H, 2, FALSE);
+    User().ClickColumnHeader(1);
+    EXPECT_EQ("a1\na3\n", User().CopyText());
+    EXPECT_EQ(1, ActiveCol(H));
+    EXPECT_EQ(1, ActiveRow(H));
+    User().ClickRowHeader(3);
+    EXPECT_EQ("a3\tb3\tc3\n", User().CopyText());
+    EXPECT_EQ(3, ActiveRow(H));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct DateTimeState {
     std::string Min, Max;  // as given
     bool HasMin = false, HasMax = false;
     Date MinDate, MaxDate;
-    std::string Value;  // year-month-day digits, empty when none
+    std::string Value;     // year-month-day digits, empty when none
     bool Refused = false;  // the entry was refused and not changed since
 };
 

@@ -183,7 +183,8 @@ namespace {
 
 bool AllOf(const std::string& s, const char* allowed) {
     for (char ch : s)
-        if (!std::isdigit(static_cast<unsigned char>(ch)) && !std::strchr(allowed, ch)) return false;
+        if (!std::isdigit(static_cast<unsigned char>(ch)) && !std::strchr(allowed, ch))
+            return false;
     return true;
 }
 
@@ -197,7 +198,7 @@ bool NumberPrefix(const std::string& s, bool fraction) {
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
     }
     if (fraction && i < s.size() && (s[i] == 'e' || s[i] == 'E') && i > 0 &&
-        std::isdigit(static_cast<unsigned char>(s[i - 1]) ) ) {
+        std::isdigit(static_cast<unsigned char>(s[i - 1]))) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
@@ -268,8 +269,7 @@ std::string EntryProblem(const ss_celltype& t, const std::string& text) {
             double v;
             if (ParseNumber(text, v) && v >= t.FloatMin && v <= t.FloatMax) return "";
             return Between("a number", BoundText(t.FloatMin, t.Right),
-                           BoundText(t.FloatMax, t.Right), t.FloatMin > -1e300,
-                           t.FloatMax < 1e300);
+                           BoundText(t.FloatMax, t.Right), t.FloatMin > -1e300, t.FloatMax < 1e300);
         }
         case SS_TYPE_DATE: {
             int f[3];
@@ -279,8 +279,8 @@ std::string EntryProblem(const ss_celltype& t, const std::string& text) {
             ss_celltype shown = t;
             shown.DateFormat.bCentury = TRUE;
             if (!t.HasDateMin && !t.HasDateMax) return "a date written as " + DatePattern(t);
-            return Between("a date", ShowDate(shown, lo), ShowDate(shown, hi),
-                           t.HasDateMin != 0, t.HasDateMax != 0);
+            return Between("a date", ShowDate(shown, lo), ShowDate(shown, hi), t.HasDateMin != 0,
+                           t.HasDateMax != 0);
         }
         case SS_TYPE_TIME: {
             int f[3];
@@ -289,8 +289,8 @@ std::string EntryProblem(const ss_celltype& t, const std::string& text) {
             int lo[3] = {t.TimeMin.nHour, t.TimeMin.nMinute, t.TimeMin.nSecond};
             int hi[3] = {t.TimeMax.nHour, t.TimeMax.nMinute, t.TimeMax.nSecond};
             if (!t.HasTimeMin && !t.HasTimeMax) return "a time of day written as " + pattern;
-            return Between("a time of day", ShowTime(t, lo), ShowTime(t, hi),
-                           t.HasTimeMin != 0, t.HasTimeMax != 0);
+            return Between("a time of day", ShowTime(t, lo), ShowTime(t, hi), t.HasTimeMin != 0,
+                           t.HasTimeMax != 0);
         }
         default:
             return "";

@@ -220,7 +220,13 @@ void TypeChar(Grid& g, char ch) {
     std::string text = g.EditText;
     size_t a = std::min(g.EditCaret, g.EditAnchor), b = std::max(g.EditCaret, g.EditAnchor);
     text.replace(a, b - a, 1, ch);
-    if (text.size() > limit || !CouldBecome(g.EditType.Rec, text)) return;
+    if (text.size() > limit) return;
+    if (!CouldBecome(g.EditType.Rec, text)) {
+        // Nothing typed; the person is told what the cell takes.
+        g.EditProblem = EntryProblem(g.EditType.Rec, "?");
+        Changed(g);
+        return;
+    }
     g.EditText = std::move(text);
     g.EditCaret = g.EditAnchor = a + 1;
     g.EditDirty = true;
@@ -400,9 +406,26 @@ LRESULT UserKey(HWND h, int vk) {
     return 1;
 }
 
+// A click on a column's title (row 0) selects the column, on a row's title
+// (column 0) the row, on the corner every cell; the active cell goes to the
+// first cell shown of the block.
+void HeaderClick(HWND h, long col, long row) {
+    if (!EndEdit(h, true, true)) return;
+    Grid* g = GridOf(h);
+    if (!g || g->Cols == 0 || g->Rows == 0 || col > g->Cols || row > g->Rows) return;
+    ss_cellcoord a{col == 0 ? 1 : col, row == 0 ? 1 : row};
+    ss_cellcoord b{col == 0 ? g->Cols : col, row == 0 ? g->Rows : row};
+    Activate(*g, a.Col, a.Row, 1, 1);
+    SSSetSelectBlock(h, &a, &b);
+}
+
 void UserClick(HWND h, LPARAM lp, bool twice) {
     long col = LOWORD(static_cast<std::uintptr_t>(lp)),
          row = HIWORD(static_cast<std::uintptr_t>(lp));
+    if (col == 0 || row == 0) {
+        HeaderClick(h, col, row);
+        return;
+    }
     Grid* g = GridOf(h);
     if (!g || !g->InGrid(col, row)) return;
     if (g->RowHidden[static_cast<size_t>(row)] || g->ColHidden[static_cast<size_t>(col)]) return;

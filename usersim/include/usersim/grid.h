@@ -11,6 +11,8 @@
 ///   user.PressCtrlKey(VK_DELETE);
 #include <win/win32.h>
 
+#include <string>
+
 #include "zrusersim_export.h"
 
 namespace usersim {
@@ -47,6 +49,25 @@ class ZRUSERSIM_EXPORT GridUser {
     bool PickListItem(long col, long row, const char* item) const;
     /// Clicks a check-box cell, which toggles it.
     void ToggleCheckBox(long col, long row) const { ClickCell(col, row); }
+    /// Clicks a column's title (col, counted from 1), which selects the
+    /// column; row titles with ClickRowHeader.
+    void ClickColumnHeader(long col) const;
+    /// Clicks a row's title, which selects the row.
+    void ClickRowHeader(long row) const;
+
+    /// What a copy of the selected block (or of the active cell when there
+    /// is none) gives: the cells' shown texts, a tab between cells and a
+    /// newline after each row; hidden rows and columns are left out.
+    std::string CopyText() const;
+    /// What a person pasting does: each value of tab-separated rows goes
+    /// into the cell at that offset from the active cell as if typed and
+    /// entered (a list picks the item of that text, a check box is clicked
+    /// when "1" or "0" differs from its state). Locked, hidden and button
+    /// cells and cells beyond the grid are left alone; a value the cell
+    /// refuses is taken back with Escape and the cell keeps what it held.
+    /// Gives the number of values refused, and in `why` (may be null) the
+    /// first reason.
+    int PasteText(const std::string& text, std::string* why = nullptr) const;
 
   private:
     HWND Grid_;

@@ -105,11 +105,14 @@
 ///
 /// User input (what zrwin and the usersim grid user send):
 /// - WM_LBUTTONDOWN with lParam MAKELONG(col, row) clicks that cell (the
-///   stand-in has no geometry; 0 for either is a click outside the cells): it
+///   stand-in has no geometry): it
 ///   ends an edit in progress, makes the cell active and clears the block; with
 ///   Shift down it selects the block from the active cell to this one instead.
 ///   A click on a check box toggles it. WM_LBUTTONDBLCLK clicks and begins
-///   editing with the cell's text.
+///   editing with the cell's text. Row 0 is the column titles: a click there
+///   selects column col; column 0 the row titles, selecting row row; both 0
+///   the corner, selecting every cell. The active cell goes to the block's
+///   first shown cell.
 /// - WM_CHAR: a printable character begins editing of the active cell with an
 ///   empty text (after SSN_EDITMODEON) and goes in at the caret, replacing the
 ///   selected text; backspace removes the selection or the character before
@@ -122,7 +125,7 @@
 ///   value of the type is refused (nothing typed), and an entry the type
 ///   would not store (unreadable, out of range) does not end the edit: the
 ///   cell stays in edit with the reason (SSGetEditProblem) until the person
-///   mends it or presses Escape. A text starting with '=' (a formula) and an
+///   mends it or presses Escape. A refused character gives the same reason. A text starting with '=' (a formula) and an
 ///   empty text are always taken. The program's own calls (SSSetActiveCell,
 ///   SSSetEditMode) end an edit unchecked.
 /// - WM_KEYDOWN: VK_RETURN, VK_TAB and VK_ESCAPE as above (Ctrl+Tab ends the
