@@ -17,7 +17,7 @@ packages=(
     # real shapefiles of every type, used as fixtures
     golang-github-jonas-p-go-shp-dev
     # the screen presenter and its tests under a virtual display
-    libfltk1.3-dev xvfb xauth xdotool x11-apps imagemagick
+    libfltk1.3-dev xvfb xauth xdotool x11-apps imagemagick openbox xclip x11-utils
     # packaging and documentation
     pkg-config help2man groff-base doxygen dpkg-dev fakeroot file
 )

@@ -1,6 +1,7 @@
 // Kept apart from the other sources: Xlib's macros must not meet the
 // stand-ins' headers.
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,31 @@ bool CanOpenDisplay(std::string* why) {
     }
     XCloseDisplay(d);
     return true;
+}
+
+double ScreenDpi() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    double dpi = 0;
+    // The desktop's font resolution (Xft.dpi) says what the person asked for;
+    // the screen's physical size is the fallback.
+    if (const char* resources = XResourceManagerString(d)) {
+        XrmInitialize();
+        if (XrmDatabase db = XrmGetStringDatabase(resources)) {
+            char* type = nullptr;
+            XrmValue value{};
+            if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+                dpi = std::atof(value.addr);
+            XrmDestroyDatabase(db);
+        }
+    }
+    if (dpi <= 0) {
+        int s = DefaultScreen(d);
+        int mm = DisplayWidthMM(d, s);
+        if (mm > 0) dpi = DisplayWidth(d, s) * 25.4 / mm;
+    }
+    XCloseDisplay(d);
+    return dpi;
 }
 
 }  // namespace zrpresent_detail

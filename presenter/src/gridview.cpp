@@ -3,10 +3,13 @@
 // and passes clicks and keys to the kit as the grid window's own input.
 #include <gridkit/gridkit.h>
 #include <present/present.h>
+#include <usersim/grid.h>
 
+#include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Table.H>
+#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -20,7 +23,7 @@ namespace zrpresent_detail {
 
 namespace {
 
-constexpr int kArrowWidth = 16;  // the drop-down arrow of a list cell
+int ArrowWidth() { return Px(16); }  // the drop-down arrow of a list cell
 
 std::string CellText(HWND h, long col, long row) {
     char buf[256] = {};
@@ -44,9 +47,9 @@ int Lines(const std::string& s) {
     return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
 }
 
-int Pixels(double chars) {
-    return std::max(0, static_cast<int>(std::lround(chars * zrpresent::kGridCharWidth)));
-}
+int Pixels(double chars) { return std::max(0, Px(chars * zrpresent::kGridCharWidth)); }
+
+int RowHeight() { return Px(zrpresent::kGridRowHeight); }
 
 // Virtual keys of the keys a grid takes besides typed characters.
 int GridKey(int key) {
@@ -72,6 +75,14 @@ int GridKey(int key) {
             return VK_DELETE;
         case FL_F + 2:
             return SS_VK_F2;
+        case FL_Home:
+            return VK_HOME;
+        case FL_End:
+            return VK_END;
+        case FL_Page_Up:
+            return VK_PRIOR;
+        case FL_Page_Down:
+            return VK_NEXT;
         case ' ':
             return SS_VK_SPACE;
         default:
@@ -89,16 +100,42 @@ class GridPeer : public Fl_Table, public Peer {
         row_header(1);
         col_header(1);
         row_resize(0);
-        col_resize(0);
+        col_resize(1);
+        col_resize_min(Px(4));
         vscrollbar->visible_focus(0);
         hscrollbar->visible_focus(0);
         // Rows added later take the height of the last one.
         rows(1);
-        row_height(0, zrpresent::kGridRowHeight);
+        row_height(0, RowHeight());
         rows(0);
     }
     Fl_Widget& Widget() override { return *this; }
-    bool TakesTab() const override { return SSGetEditMode(H) || SSGetBool(H, SSB_PROCESSTAB); }
+    bool TakesTab() const override { return true; }
+    bool LetGo() override {
+        if (SSGetEditMode(H)) zrwin::PressKey(H, VK_RETURN);
+        if (!IsWindow(H) || !SSGetEditMode(H)) return true;
+        fl_beep();
+        redraw();
+        return false;
+    }
+    bool Problem(std::string& text, int& px, int& py) override {
+        char why[256] = {};
+        long col = 0, row = 0;
+        if (SSGetEditProblem(H, why, sizeof why)) {
+            text = why;
+            SSGetEditState(H, &col, &row, nullptr, 0, nullptr);
+        } else if (!PasteNote_.empty()) {
+            text = PasteNote_;
+            SSGetActiveCell(H, &col, &row);
+        } else {
+            return false;
+        }
+        int X = x(), Y = y(), W = 0, Hh = 0;
+        find_cell(CONTEXT_CELL, static_cast<int>(row - 1), static_cast<int>(col - 1), X, Y, W, Hh);
+        px = X;
+        py = std::min(Y + Hh, y() + h());
+        return true;
+    }
 
     void Sync(bool marked) override {
         Peer::Sync(false);
@@ -129,14 +166,14 @@ class GridPeer : public Fl_Table, public Peer {
                 }
                 if (px > 0) lines = std::max(lines, Lines(CellText(H, c, SS_HEADER)));
             }
-            int head = lines * zrpresent::kGridRowHeight;
+            int head = lines * RowHeight();
             if (head != col_header_height()) col_header_height(head);
             for (long r = 1; r <= nr; ++r) {
                 char hidden = SSIsRowHidden(H, r) ? 1 : 0;
                 char& was = Hidden_[static_cast<size_t>(r - 1)];
                 if (hidden != was) {
                     was = hidden;
-                    row_height(static_cast<int>(r - 1), hidden ? 0 : zrpresent::kGridRowHeight);
+                    row_height(static_cast<int>(r - 1), hidden ? 0 : RowHeight());
                 }
             }
             long ac = 0, ar = 0;
@@ -152,57 +189,128 @@ class GridPeer : public Fl_Table, public Peer {
 
     bool Key(int key, const char* text, bool shift, bool ctrl) override {
         bool editing = SSGetEditMode(H) != 0;
+        bool alt = Fl::event_state(FL_ALT) != 0;
+        PasteNote_.clear();
         if (key == FL_Escape && !editing) return false;
         if ((key == FL_Enter || key == FL_KP_Enter) && !editing) return false;
-        if (key == FL_BackSpace) {
-            SendMessage(H, WM_CHAR, '\b', 0);
+        if (ctrl && (key == 'c' || key == 'C')) {
+            std::string copied = usersim::GridUser(H).CopyText();
+            Fl::copy(copied.c_str(), static_cast<int>(copied.size()), 1);
             return true;
         }
-        int vk = GridKey(key);
-        if (vk) {
+        if (ctrl && (key == 'v' || key == 'V')) {
+            Fl::paste(*this, 1);
+            return true;
+        }
+        if (key == FL_F + 4 || (alt && key == FL_Down)) {
+            OpenActiveList();
+            return true;
+        }
+        if (key == FL_BackSpace) {
+            SendMessage(H, WM_CHAR, '\b', 0);
+        } else if (int vk = GridKey(key)) {
             zrwin::SetKeyDown(VK_SHIFT, shift);
             zrwin::SetKeyDown(VK_CONTROL, ctrl);
             zrwin::PressKey(H, vk);
             zrwin::SetKeyDown(VK_SHIFT, false);
             zrwin::SetKeyDown(VK_CONTROL, false);
+            if (vk == SS_VK_SPACE) text = nullptr;  // the space is the key's own
         }
-        if (!ctrl && text && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7F)
-            SendChars(H, text);
-        return vk != 0 || (text && *text);
+        bool typed =
+            !ctrl && text && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7F;
+        if (typed) SendChars(H, text);
+        if (!IsWindow(H)) return true;
+        // A refused character or entry: a beep, and the reason under the cell.
+        if ((typed || key == FL_Enter || key == FL_KP_Enter) && SSGetEditProblem(H, nullptr, 0))
+            fl_beep();
+        redraw();
+        return GridKey(key) != 0 || key == FL_BackSpace || typed;
     }
 
     int handle(int event) override {
         switch (event) {
             case FL_PUSH: {
+                PasteNote_.clear();
                 if (Over(vscrollbar) || Over(hscrollbar)) {
                     OnBar_ = true;
                     return Fl_Table::handle(event);
                 }
                 OnBar_ = false;
                 ListCol_ = ListRow_ = 0;
-                View.FocusControl(H);
+                DragCol_ = DragRow_ = 0;
+                if (!View.FocusControl(H)) return 1;
                 int r = -1, c = -1;
                 ResizeFlag flag;
-                if (cursor2rowcol(r, c, flag) == CONTEXT_CELL) Click(c + 1, r + 1);
+                TableContext at = cursor2rowcol(r, c, flag);
+                if (at == CONTEXT_COL_HEADER && flag != RESIZE_NONE) {
+                    Resizing_ = true;
+                    return Fl_Table::handle(event);
+                }
+                if (at == CONTEXT_CELL) {
+                    Click(c + 1, r + 1);
+                    DragCol_ = c + 1;
+                    DragRow_ = r + 1;
+                } else if (at == CONTEXT_COL_HEADER) {
+                    usersim::GridUser(H).ClickColumnHeader(c + 1);
+                } else if (at == CONTEXT_ROW_HEADER) {
+                    usersim::GridUser(H).ClickRowHeader(r + 1);
+                }
+                redraw();
                 return 1;
             }
-            case FL_DRAG:
-                if (OnBar_) return Fl_Table::handle(event);
+            case FL_DRAG: {
+                if (OnBar_ || Resizing_) return Fl_Table::handle(event);
+                // Dragging from a cell selects the block up to the cell under
+                // the pointer, as a Shift+click there would.
+                int r = -1, c = -1;
+                ResizeFlag flag;
+                if (DragCol_ > 0 && cursor2rowcol(r, c, flag) == CONTEXT_CELL &&
+                    (c + 1 != DragCol_ || r + 1 != DragRow_)) {
+                    DragCol_ = c + 1;
+                    DragRow_ = r + 1;
+                    ListCol_ = ListRow_ = 0;
+                    zrwin::SetKeyDown(VK_SHIFT, true);
+                    LPARAM at = gridkit::CellPoint(DragCol_, DragRow_);
+                    SendMessage(H, WM_LBUTTONDOWN, 0, at);
+                    SendMessage(H, WM_LBUTTONUP, 0, at);
+                    zrwin::SetKeyDown(VK_SHIFT, false);
+                    redraw();
+                }
                 return 1;
+            }
             case FL_RELEASE:
                 if (OnBar_) return Fl_Table::handle(event);
+                if (Resizing_) {
+                    Resizing_ = false;
+                    int handled = Fl_Table::handle(event);
+                    TakeWidths();
+                    return handled;
+                }
+                DragCol_ = DragRow_ = 0;
                 // The list opens once the button is up, so that the release
                 // does not land in the list.
                 if (ListCol_ > 0) {
                     long col = ListCol_, row = ListRow_;
                     ListCol_ = ListRow_ = 0;
-                    int X = 0, Y = 0, W = 0, Hh = 0;
-                    find_cell(CONTEXT_CELL, static_cast<int>(row - 1), static_cast<int>(col - 1), X,
-                              Y, W, Hh);
-                    OpenList(col, row, X, Y + Hh);
+                    OpenList(col, row);
                 }
                 return 1;
+            case FL_PASTE: {
+                std::string why;
+                int refused =
+                    usersim::GridUser(H).PasteText(Fl::event_text() ? Fl::event_text() : "", &why);
+                if (refused > 0) {
+                    fl_beep();
+                    PasteNote_ = why + " (" + std::to_string(refused) +
+                                 (refused == 1 ? " value" : " values") + " not pasted)";
+                }
+                redraw();
+                return 1;
+            }
             case FL_MOUSEWHEEL:
+            case FL_MOVE:
+            case FL_ENTER:
+            case FL_LEAVE:
                 return Fl_Table::handle(event);
             case FL_FOCUS:
             case FL_UNFOCUS:
@@ -291,30 +399,70 @@ class GridPeer : public Fl_Table, public Peer {
         if (!SSGetCellType(H, col, row, &t) || t.Type != SS_TYPE_COMBOBOX) return;
         int X = 0, Y = 0, W = 0, Hh = 0;
         find_cell(CONTEXT_CELL, static_cast<int>(row - 1), static_cast<int>(col - 1), X, Y, W, Hh);
-        if (Fl::event_x() >= X + W - kArrowWidth) {
+        if (Fl::event_x() >= X + W - ArrowWidth()) {
             ListCol_ = col;
             ListRow_ = row;
         }
     }
 
-    // The drop-down of a list cell; a pick moves the list's selection with
-    // the keys a person would use: open, to the top, down to the item, Enter.
-    void OpenList(long col, long row, int X, int Y) {
+    // Alt+Down and F4: the active cell's list, when it is one a person may edit.
+    void OpenActiveList() {
+        long col = 0, row = 0;
+        SSGetActiveCell(H, &col, &row);
+        ss_celltype t{};
+        if (!SSGetCellType(H, col, row, &t) || t.Type != SS_TYPE_COMBOBOX) return;
+        if (SSGetBool(H, SSB_PROTECT) && SSGetLock(H, col, row)) {
+            fl_beep();
+            return;
+        }
+        OpenList(col, row);
+    }
+
+    // The drop-down of a list cell, opened on the current choice and marking
+    // it; a pick moves the list's selection with the keys a person would
+    // use: open, to the top, down to the item, Enter.
+    void OpenList(long col, long row) {
         std::vector<std::string> items = ListItems(H, col, row);
         if (items.empty()) return;
+        int X = 0, Y = 0, W = 0, Hh = 0;
+        find_cell(CONTEXT_CELL, static_cast<int>(row - 1), static_cast<int>(col - 1), X, Y, W, Hh);
+        long current = SSComboBoxSendMessage(H, col, row, CB_GETCURSEL, 0, 0);
+        if (SSGetEditMode(H)) {
+            long ec = 0, er = 0;
+            int sel = -1;
+            SSGetEditState(H, &ec, &er, nullptr, 0, &sel);
+            if (ec == col && er == row) current = sel;
+        }
         std::vector<Fl_Menu_Item> menu(items.size() + 1);
         for (size_t i = 0; i < items.size(); ++i) {
             menu[i] = Fl_Menu_Item{};
             menu[i].text = items[i].empty() ? " " : items[i].c_str();
+            menu[i].flags = FL_MENU_RADIO | (static_cast<long>(i) == current ? FL_MENU_VALUE : 0);
+            menu[i].labelsize_ = static_cast<uchar>(FL_NORMAL_SIZE);
         }
         menu.back() = Fl_Menu_Item{};
-        const Fl_Menu_Item* picked = menu[0].popup(X, Y);
+        const Fl_Menu_Item* start = current >= 0 && current < static_cast<long>(items.size())
+                                        ? &menu[static_cast<size_t>(current)]
+                                        : nullptr;
+        const Fl_Menu_Item* picked = menu[0].pulldown(X, Y + Hh, W, 0, start);
         if (!picked || !IsWindow(H)) return;
         long index = picked - menu.data();
         if (!SSGetEditMode(H)) zrwin::PressKey(H, SS_VK_F2);
         for (size_t i = 0; i < items.size(); ++i) zrwin::PressKey(H, VK_UP);
         for (long i = 0; i < index; ++i) zrwin::PressKey(H, VK_DOWN);
         zrwin::PressKey(H, VK_RETURN);
+        redraw();
+    }
+
+    // A column edge the person dragged: the grid takes the new width.
+    void TakeWidths() {
+        for (int c = 0; c < cols(); ++c) {
+            int& was = Widths_[static_cast<size_t>(c)];
+            int now = col_width(c);
+            if (now == was || was == 0) continue;
+            was = now;
+            SSSetColWidth(H, c + 1, now / (zrpresent::kGridCharWidth * Scale()));
+        }
     }
 
     // State read once per drawing.
@@ -328,7 +476,11 @@ class GridPeer : public Fl_Table, public Peer {
         EditSel_ = -1;
         Editing_ = SSGetEditState(H, &EditCol_, &EditRow_, buf, sizeof buf, &EditSel_) != 0;
         EditText_ = buf;
+        Caret_ = Anchor_ = static_cast<int>(EditText_.size());
+        if (Editing_) SSGetEditCaret(H, &Caret_, &Anchor_);
+        Refused_ = SSGetEditProblem(H, nullptr, 0) != 0;
         Protect_ = SSGetBool(H, SSB_PROTECT) != 0;
+        gridkit::SetPageRows(H, std::max(1, botrow - toprow));
     }
 
     bool InBlock(long col, long row) const {
@@ -381,14 +533,14 @@ class GridPeer : public Fl_Table, public Peer {
                                 : "";
                 }
                 fl_color(fg);
-                fl_draw(shown.c_str(), X + 3, Y, W - kArrowWidth - 4, Hh,
-                        FL_ALIGN_LEFT | FL_ALIGN_CLIP);
-                int ax = X + W - kArrowWidth;
-                fl_draw_box(FL_THIN_UP_BOX, ax, Y + 1, kArrowWidth - 1, Hh - 2,
+                fl_draw(Fit(shown, W - ArrowWidth() - 6).c_str(), X + 3, Y, W - ArrowWidth() - 4,
+                        Hh, FL_ALIGN_LEFT | FL_ALIGN_CLIP);
+                int ax = X + W - ArrowWidth();
+                fl_draw_box(FL_THIN_UP_BOX, ax, Y + 1, ArrowWidth() - 1, Hh - 2,
                             FL_BACKGROUND_COLOR);
                 fl_color(FL_FOREGROUND_COLOR);
                 int my = Y + Hh / 2;
-                fl_polygon(ax + 4, my - 2, ax + kArrowWidth - 5, my - 2, ax + kArrowWidth / 2 - 1,
+                fl_polygon(ax + 4, my - 2, ax + ArrowWidth() - 5, my - 2, ax + ArrowWidth() / 2 - 1,
                            my + 3);
                 break;
             }
@@ -397,11 +549,10 @@ class GridPeer : public Fl_Table, public Peer {
                 const std::string& shown = editing ? EditText_ : text;
                 fl_color(fg);
                 if (editing) {
-                    fl_draw(shown.c_str(), X + 3, Y, W - 6, Hh, FL_ALIGN_LEFT | FL_ALIGN_CLIP);
-                    int cx = X + 3 + static_cast<int>(fl_width(shown.c_str()));
-                    fl_yxline(cx + 1, Y + 3, Y + Hh - 4);
+                    DrawEdit(X, Y, W, Hh);
                 } else {
-                    fl_draw(shown.c_str(), X + 3, Y, W - 6, Hh,
+                    std::string fitted = number ? shown : Fit(shown, W - 6);
+                    fl_draw(fitted.c_str(), X + 3, Y, W - 6, Hh,
                             (number ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT) | FL_ALIGN_CLIP);
                 }
                 break;
@@ -410,11 +561,42 @@ class GridPeer : public Fl_Table, public Peer {
         fl_color(FL_LIGHT2);
         fl_rect(X - 1, Y - 1, W + 1, Hh + 1);
         if (active) {
-            fl_color(FL_FOREGROUND_COLOR);
+            fl_color(editing && Refused_ ? FL_RED : FL_FOREGROUND_COLOR);
             fl_rect(X, Y, W, Hh);
             fl_rect(X + 1, Y + 1, W - 2, Hh - 2);
         }
         fl_pop_clip();
+    }
+
+    // The text being typed, with its selection and caret, scrolled so that
+    // the caret stays in view.
+    void DrawEdit(int X, int Y, int W, int Hh) {
+        const std::string& t = EditText_;
+        size_t caret = std::min(static_cast<size_t>(std::max(0, Caret_)), t.size());
+        size_t anchor = std::min(static_cast<size_t>(std::max(0, Anchor_)), t.size());
+        int room = W - 6;
+        int caretX = static_cast<int>(fl_width(t.c_str(), static_cast<int>(caret)));
+        int shift = std::max(0, caretX - room + 2);
+        int left = X + 3 - shift;
+        if (caret != anchor) {
+            size_t a = std::min(caret, anchor), b = std::max(caret, anchor);
+            int ax = left + static_cast<int>(fl_width(t.c_str(), static_cast<int>(a)));
+            int bx = left + static_cast<int>(fl_width(t.c_str(), static_cast<int>(b)));
+            fl_color(FL_SELECTION_COLOR);
+            fl_rectf(ax, Y + 3, bx - ax, Hh - 6);
+        }
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_draw(t.c_str(), left, Y + Hh / 2 - fl_height() / 2 + fl_height() - fl_descent());
+        if (caret != anchor) {
+            // The selected characters in the selection's text colour.
+            size_t a = std::min(caret, anchor), b = std::max(caret, anchor);
+            int ax = left + static_cast<int>(fl_width(t.c_str(), static_cast<int>(a)));
+            fl_color(fl_contrast(FL_FOREGROUND_COLOR, FL_SELECTION_COLOR));
+            fl_draw(t.c_str() + a, static_cast<int>(b - a), ax,
+                    Y + Hh / 2 - fl_height() / 2 + fl_height() - fl_descent());
+        }
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_yxline(left + caretX, Y + 3, Y + Hh - 4);
     }
 
     std::vector<int> Widths_;
@@ -428,7 +610,12 @@ class GridPeer : public Fl_Table, public Peer {
     long EditCol_ = 0, EditRow_ = 0;
     int EditSel_ = -1;
     std::string EditText_;
+    int Caret_ = 0, Anchor_ = 0;
+    bool Refused_ = false;
     bool Protect_ = true;
+    bool Resizing_ = false;
+    long DragCol_ = 0, DragRow_ = 0;  // the cell a drag is over
+    std::string PasteNote_;           // why values of the last paste were refused
 };
 
 }  // namespace

@@ -4,10 +4,16 @@
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
+#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <strings.h>
 
+#include <FL/Fl_Menu_Item.H>
+#include <errno.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -35,6 +41,18 @@ std::string ClassOf(HWND h) {
 DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)); }
 
 bool Is(const std::string& cls, const char* name) { return strcasecmp(cls.c_str(), name) == 0; }
+
+bool IsButtonClass(const std::string& cls) { return Is(cls, "BUTTON") || Is(cls, "BorBtn"); }
+
+bool IsDefault(HWND h) { return (StyleOf(h) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+
+// A push-like automatic radio button: a tab, the checked one the open page.
+bool IsTab(HWND h) {
+    DWORD style = StyleOf(h);
+    return (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON && (style & BS_PUSHLIKE);
+}
+
+double ScaleFactor = 1;
 
 // The face a button of a standard command shows when its template gives no text.
 const char* StandardFace(int id) {
@@ -74,26 +92,69 @@ class ButtonPeer : public Fl_Button, public Peer {
         std::string face = Text_.empty() ? StandardFace(GetDlgCtrlID(H)) : Text_;
         // '&' marks a mnemonic on the platform and an underline in FLTK alike.
         if (!label() || face != label()) copy_label(face.c_str());
-        bool isDefault = (StyleOf(H) & BS_DEFPUSHBUTTON) != 0;
-        box(isDefault ? FL_PLASTIC_UP_BOX : FL_UP_BOX);
+        box(IsDefault(H) ? FL_PLASTIC_UP_BOX : FL_UP_BOX);
+        bool open = IsTab(H) && SendMessage(H, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        if (open != Open_) {
+            Open_ = open;
+            View.redraw();
+        }
     }
     bool Key(int key, const char*, bool, bool) override {
         if (key != ' ' && key != FL_Enter && key != FL_KP_Enter) return false;
         zrwin::Click(H);
         return true;
     }
-    void draw() override {
-        Fl_Button::draw();
-        if (Focused_) DrawFocus(*this);
+    // The letter after '&' in the button's face, lower case; 0 when none.
+    int Mnemonic() const {
+        const char* t = label();
+        for (const char* p = t; p && *p; ++p) {
+            if (*p != '&') continue;
+            if (p[1] == '&') {
+                ++p;
+                continue;
+            }
+            return std::tolower(static_cast<unsigned char>(p[1]));
+        }
+        return 0;
     }
+    void Press() {
+        if (!IsWindow(H) || !IsWindowVisible(H) || !IsWindowEnabled(H)) return;
+        if (!View.FocusControl(H)) return;
+        zrwin::Click(H);
+    }
+    void draw() override {
+        if (!IsTab(H)) {
+            Fl_Button::draw();
+            if (Focused_) DrawFocus(*this);
+            return;
+        }
+        // A tab: the open one raised, in the page's colour and joined to the
+        // page below it (it covers the page's top edge); the others lower
+        // and set back.
+        int lift = Px(2);
+        int ty = Open_ ? y() : y() + lift;
+        int th = Open_ ? h() + Px(2) : h() - lift;
+        Fl_Color face = Open_ ? FL_BACKGROUND_COLOR : fl_darker(FL_BACKGROUND_COLOR);
+        fl_draw_box(FL_UP_BOX, x(), ty, w(), th, face);
+        if (Open_) {
+            fl_color(FL_BACKGROUND_COLOR);
+            fl_rectf(x() + 2, y() + h() - 1, w() - 4, Px(3));
+        }
+        fl_font(labelfont() | (Open_ ? FL_BOLD : 0), labelsize());
+        fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+        fl_draw(label(), x() + 2, ty, w() - 4, th, FL_ALIGN_CENTER);
+        if (Focused_) {
+            fl_color(FL_FOREGROUND_COLOR);
+            fl_line_style(FL_DOT);
+            fl_rect(x() + 3, ty + 3, w() - 6, th - 6);
+            fl_line_style(0);
+        }
+    }
+    bool Tab() const { return IsTab(H); }
 
   private:
-    static void Pressed(Fl_Widget*, void* self) {
-        auto* b = static_cast<ButtonPeer*>(self);
-        if (!IsWindow(b->H)) return;
-        b->View.FocusControl(b->H);
-        zrwin::Click(b->H);
-    }
+    static void Pressed(Fl_Widget*, void* self) { static_cast<ButtonPeer*>(self)->Press(); }
+    bool Open_ = false;
 };
 
 class StaticPeer : public Fl_Box, public Peer {
@@ -177,10 +238,31 @@ class TextPeer : public Fl_Widget, public Peer {
         }
         return Fl_Widget::handle(event);
     }
+    bool LetGo() override {
+        if (!Date_ || DtmCheckEntry(H)) return true;
+        fl_beep();
+        redraw();
+        return false;
+    }
+    bool Problem(std::string& text, int& px, int& py) override {
+        char why[128] = {};
+        if (!Date_ || DtmGetEntryProblem(H, why, sizeof why) != 0 || !*why) return false;
+        text = why;
+        px = x();
+        py = y() + h();
+        return true;
+    }
     void draw() override {
         draw_box(box(), active_r() ? color() : fl_inactive(color()));
         const std::string& t = Date_ ? Shown_text_ : Text_;
         int dx = Fl::box_dx(box()) + 3;
+        std::string why;
+        int px = 0, py = 0;
+        if (Problem(why, px, py)) {
+            fl_color(FL_RED);
+            fl_rect(x(), y(), w(), h());
+            fl_rect(x() + 1, y() + 1, w() - 2, h() - 2);
+        }
         fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
         fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
         fl_push_clip(x() + dx, y(), w() - 2 * dx, h());
@@ -235,6 +317,36 @@ void SendChars(HWND h, const char* text) {
 
 bool TakeMarked(HWND h) { return Marked().erase(h) != 0; }
 
+double Scale() { return ScaleFactor; }
+
+int Px(double length) { return static_cast<int>(std::lround(length * ScaleFactor)); }
+
+LRESULT SendKey(HWND h, int vk) {
+    zrwin::SetKeyDown(VK_SHIFT, Fl::event_state(FL_SHIFT) != 0);
+    zrwin::SetKeyDown(VK_CONTROL, Fl::event_state(FL_CTRL) != 0);
+    LRESULT r = SendMessage(h, WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+    if (IsWindow(h)) SendMessage(h, WM_KEYUP, static_cast<WPARAM>(vk), 0);
+    zrwin::SetKeyDown(VK_SHIFT, false);
+    zrwin::SetKeyDown(VK_CONTROL, false);
+    return r;
+}
+
+std::string Fit(const std::string& text, int width) {
+    if (fl_width(text.c_str()) <= width) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        cut.pop_back();
+        // Never end inside a UTF-8 sequence.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80)
+            cut.pop_back();
+        if (!cut.empty() && static_cast<unsigned char>(cut.back()) >= 0xC0) cut.pop_back();
+        if (fl_width((cut + "...").c_str()) <= width) break;
+    }
+    return cut + "...";
+}
+
+bool Peer::Problem(std::string&, int&, int&) { return false; }
+
 void Peer::Sync(bool marked) {
     Fl_Widget& w = Widget();
     RECT r = View.Place(H);
@@ -273,8 +385,15 @@ void Peer::Sync(bool marked) {
 
 bool Peer::Key(int, const char*, bool, bool) { return false; }
 
-DialogView::DialogView(HWND dialog) : Fl_Double_Window(0, 0, 10, 10), Dialog_(dialog) {
+DialogView::DialogView(HWND dialog, DialogView* owner)
+    : Fl_Double_Window(0, 0, 10, 10), Dialog_(dialog), Owner_(owner), Note_(0, 0, 10, 10) {
     end();
+    remove(Note_);
+    Note_.box(FL_BORDER_BOX);
+    Note_.color(fl_rgb_color(255, 255, 225));
+    Note_.labelcolor(FL_FOREGROUND_COLOR);
+    Note_.align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+    Note_.hide();
     // Children keep the rectangles the model gives them when the window is resized.
     resizable(nullptr);
     Reframe();
@@ -289,16 +408,28 @@ DialogView::~DialogView() { DropPeers(); }
 void DialogView::Reframe() {
     RECT client{};
     GetClientRect(Dialog_, &client);
-    POINT origin{0, 0};
-    ClientToScreen(Dialog_, &origin);
-    RECT frame{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    if (frame.left == Frame_.left && frame.top == Frame_.top && frame.right == Frame_.right &&
-        frame.bottom == Frame_.bottom)
-        return;
-    Frame_ = frame;
+    int w = Px(client.right), h = Px(client.bottom);
+    if (Placed_ && w == Width_ && h == Height_) return;
+    Width_ = w;
+    Height_ = h;
     // The window takes exactly the client area's size; the person cannot resize it.
-    size_range(client.right, client.bottom, client.right, client.bottom);
-    resize(frame.left, frame.top, client.right, client.bottom);
+    size_range(w, h, w, h);
+    if (Placed_) {
+        size(w, h);
+        return;
+    }
+    // Centred on the dialog it opens over, the first one on the screen.
+    int ox, oy, ow, oh;
+    if (Owner_ && Owner_->shown())
+        ox = Owner_->x(), oy = Owner_->y(), ow = Owner_->w(), oh = Owner_->h();
+    else
+        Fl::screen_xywh(ox, oy, ow, oh, 0);
+    int sx, sy, sw, sh;
+    Fl::screen_xywh(sx, sy, sw, sh, ox + ow / 2, oy + oh / 2);
+    int left = std::clamp(ox + (ow - w) / 2, sx, std::max(sx, sx + sw - w));
+    int top = std::clamp(oy + (oh - h) / 2, sy, std::max(sy, sy + sh - h));
+    resize(left, top, w, h);
+    Placed_ = true;
 }
 
 void DialogView::DropPeers() {
@@ -335,7 +466,7 @@ RECT DialogView::Place(HWND h) const {
     GetWindowRect(h, &r);
     POINT o{0, 0};
     ClientToScreen(Dialog_, &o);
-    return {r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
+    return {Px(r.left - o.x), Px(r.top - o.y), Px(r.right - o.x), Px(r.bottom - o.y)};
 }
 
 void DialogView::Build() {
@@ -347,7 +478,7 @@ void DialogView::Build() {
         int x = r.left, y = r.top, w = r.right - r.left, hh = r.bottom - r.top;
         std::string cls = ClassOf(h);
         std::unique_ptr<Peer> p;
-        if (Is(cls, "BUTTON") || Is(cls, "BorBtn"))
+        if (IsButtonClass(cls))
             p = std::make_unique<ButtonPeer>(h, *this, x, y, w, hh);
         else if (Is(cls, "STATIC") || Is(cls, "BorStatic"))
             p = std::make_unique<StaticPeer>(h, *this, x, y, w, hh);
@@ -368,6 +499,11 @@ void DialogView::Build() {
         Peers_.push_back(std::move(p));
     }
     end();
+    // Tabs are drawn after the pages, so that the open one covers its page's edge.
+    for (auto& p : Peers_)
+        if (auto* b = dynamic_cast<ButtonPeer*>(p.get()); b && b->Tab()) add(b->Widget());
+    add(Note_);
+    NoteText_.clear();
     redraw();
 }
 
@@ -388,6 +524,33 @@ void DialogView::SyncPeers() {
     for (auto& p : Peers_)
         if (IsWindow(p->H)) p->Sync(TakeMarked(p->H) || marked);
     if (marked) redraw();
+    ShowNote();
+}
+
+void DialogView::ShowNote() {
+    std::string text;
+    int nx = 0, ny = 0;
+    Peer* p = PeerOf(GetFocus());
+    if (!p || !p->Problem(text, nx, ny)) text.clear();
+    if (text.empty()) {
+        if (Note_.visible()) {
+            Note_.hide();
+            redraw();
+        }
+        NoteText_.clear();
+        return;
+    }
+    std::string shown = "Enter " + text + ".";
+    fl_font(Note_.labelfont(), Note_.labelsize());
+    int nw = static_cast<int>(fl_width(shown.c_str())) + Px(10), nh = Px(18);
+    nx = std::clamp(nx, 0, std::max(0, w() - nw));
+    if (ny + nh > h()) ny = std::max(0, ny - nh - Px(22));
+    if (shown == NoteText_ && Note_.visible() && Note_.x() == nx && Note_.y() == ny) return;
+    NoteText_ = shown;
+    Note_.copy_label(shown.c_str());
+    Note_.resize(nx, ny, nw, nh);
+    Note_.show();
+    redraw();
 }
 
 Peer* DialogView::PeerOf(HWND h) {
@@ -396,8 +559,25 @@ Peer* DialogView::PeerOf(HWND h) {
     return nullptr;
 }
 
-void DialogView::FocusControl(HWND h) {
-    if (IsWindow(h) && GetFocus() != h) SetFocus(h);
+bool DialogView::LetGoFocus() {
+    Peer* p = PeerOf(GetFocus());
+    if (!p || p->LetGo()) return true;
+    SyncPeers();
+    return false;
+}
+
+bool DialogView::FocusControl(HWND h) {
+    if (!IsWindow(h) || GetFocus() == h) return true;
+    if (!LetGoFocus()) return false;
+    SetFocus(h);
+    return true;
+}
+
+void DialogView::FocusFirst() {
+    HWND f = GetFocus();
+    for (HWND h : Tree())
+        if (h == f) return;
+    MoveFocus(1);
 }
 
 void DialogView::MoveFocus(int step) {
@@ -406,6 +586,7 @@ void DialogView::MoveFocus(int step) {
         if ((StyleOf(h) & WS_TABSTOP) && IsWindowVisible(h) && IsWindowEnabled(h))
             stops.push_back(h);
     if (stops.empty()) return;
+    if (!LetGoFocus()) return;
     auto it = std::find(stops.begin(), stops.end(), GetFocus());
     long n = static_cast<long>(stops.size());
     long i = it == stops.end() ? (step > 0 ? -1 : 0) : it - stops.begin();
@@ -415,8 +596,7 @@ void DialogView::MoveFocus(int step) {
 void DialogView::PressDefault() {
     for (HWND h : Tree()) {
         std::string cls = ClassOf(h);
-        if ((Is(cls, "BUTTON") || Is(cls, "BorBtn")) && (StyleOf(h) & BS_DEFPUSHBUTTON) &&
-            IsWindowVisible(h) && IsWindowEnabled(h)) {
+        if (IsButtonClass(cls) && IsDefault(h) && IsWindowVisible(h) && IsWindowEnabled(h)) {
             zrwin::Click(h);
             return;
         }
@@ -432,6 +612,20 @@ void DialogView::PressCancel() {
         SendMessage(Dialog_, WM_CLOSE, 0, 0);
 }
 
+// Alt and a button's underlined letter press the button.
+bool DialogView::PressMnemonic(int key) {
+    if (key > 0xFF || !std::isalnum(key)) return false;
+    for (auto& p : Peers_) {
+        auto* b = dynamic_cast<ButtonPeer*>(p.get());
+        if (b && IsWindow(b->H) && IsWindowVisible(b->H) && IsWindowEnabled(b->H) &&
+            b->Mnemonic() == std::tolower(key)) {
+            b->Press();
+            return true;
+        }
+    }
+    return false;
+}
+
 int DialogView::Route(int event) {
     switch (event) {
         case FL_FOCUS:
@@ -443,12 +637,16 @@ int DialogView::Route(int event) {
             int key = Fl::event_key();
             bool shift = Fl::event_state(FL_SHIFT) != 0;
             bool ctrl = Fl::event_state(FL_CTRL) != 0;
+            bool alt = Fl::event_state(FL_ALT) != 0;
+            if (alt && !ctrl && key != FL_Down && key != FL_Up) return PressMnemonic(key) ? 1 : 0;
             HWND focus = GetFocus();
-            if (Peer* p = PeerOf(focus)) {
-                if (key != FL_Tab || p->TakesTab()) {
-                    if (p->Key(key, Fl::event_text(), shift, ctrl)) return 1;
-                }
+            Peer* p = PeerOf(focus);
+            if (key == FL_Tab && !ctrl && p && p->TakesTab()) {
+                // The grid moves along its cells and lets the focus go at its ends.
+                if (SendKey(focus, VK_TAB) == 0) MoveFocus(shift ? -1 : 1);
+                return 1;
             }
+            if (p && key != FL_Tab && p->Key(key, Fl::event_text(), shift, ctrl)) return 1;
             if (key == FL_Tab) {
                 MoveFocus(shift ? -1 : 1);
             } else if (key == FL_Enter || key == FL_KP_Enter) {
@@ -487,10 +685,41 @@ namespace {
 bool ToolkitOpen = false;
 int OpenViews = 0;
 
+std::vector<DialogView*>& OpenDialogs() {
+    static auto* views = new std::vector<DialogView*>;
+    return *views;
+}
+
+// ZR_SCALE when it is a number from 0.5 to 4; else the screen's resolution
+// against 96 dpi in quarter steps, never below 1.
+double ChooseScale() {
+    if (const char* asked = std::getenv("ZR_SCALE"); asked && *asked) {
+        char* end = nullptr;
+        errno = 0;
+        double v = std::strtod(asked, &end);
+        if (errno == 0 && end && *end == 0 && v >= 0.5 && v <= 4) return v;
+    }
+    double dpi = ScreenDpi();
+    if (!(dpi > 0)) return 1;
+    return std::max(1.0, std::round(dpi / 96 * 4) / 4);
+}
+
+// The program's name, which the window class carries so that a desktop
+// groups this program's windows by it.
+const char* ProgramName() {
+    static std::string name = [] {
+        std::string n = program_invocation_short_name ? program_invocation_short_name : "";
+        return n.empty() ? std::string("zr") : n;
+    }();
+    return name.c_str();
+}
+
 void OpenToolkit() {
     if (ToolkitOpen) return;
     ToolkitOpen = true;
-    FL_NORMAL_SIZE = 12;
+    ScaleFactor = ChooseScale();
+    FL_NORMAL_SIZE = Px(12);
+    Fl_Window::default_xclass(ProgramName());
     Fl::visible_focus(0);
     Fl::scheme("gtk+");
     fl_open_display();
@@ -502,9 +731,13 @@ void PresentModal(TDialog& dialog) {
     if (!h) return;
     OpenToolkit();
     ++OpenViews;
-    auto view = std::make_unique<DialogView>(h);
+    DialogView* owner = OpenDialogs().empty() ? nullptr : OpenDialogs().back();
+    auto view = std::make_unique<DialogView>(h, owner);
+    OpenDialogs().push_back(view.get());
     view->set_modal();
     view->show();
+    view->FocusFirst();
+    view->Sync();
     Fl::focus(view.get());
     while (IsWindow(h)) {
         if (!view->shown()) {
@@ -514,6 +747,7 @@ void PresentModal(TDialog& dialog) {
         Fl::wait(0.5);
         view->Sync();
     }
+    OpenDialogs().pop_back();
     view->hide();
     view.reset();
     Fl::flush();
@@ -525,7 +759,7 @@ void PresentModal(TDialog& dialog) {
 bool DrawOnce(HWND dialog) {
     if (!IsWindow(dialog)) return false;
     OpenToolkit();
-    DialogView view(dialog);
+    DialogView view(dialog, nullptr);
     view.show();
     // Drawn once the server has mapped the window and the damage is repaired.
     for (int i = 0; i < 500; ++i) {

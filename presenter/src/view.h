@@ -6,6 +6,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Widget.H>
 
 #include <memory>
@@ -15,6 +16,11 @@
 namespace zrpresent_detail {
 
 class DialogView;
+
+// Screen pixels per stand-in pixel (see zrpresent::InstallIfDisplay).
+double Scale();
+// A length of the stand-in in screen pixels.
+int Px(double length);
 
 // What every peer does besides being a widget.
 class Peer {
@@ -33,6 +39,12 @@ class Peer {
     virtual bool Key(int key, const char* text, bool shift, bool ctrl);
     // Whether Tab goes to this control rather than moving the focus.
     virtual bool TakesTab() const { return false; }
+    // Whether the focus may leave the control: false (after a beep) while it
+    // holds an entry it refuses.
+    virtual bool LetGo() { return true; }
+    // The reason the control's entry is refused, and the point (window
+    // coordinates) under which to show it; false when nothing is refused.
+    virtual bool Problem(std::string& text, int& x, int& y);
 
     const HWND H;
     DialogView& View;
@@ -53,12 +65,20 @@ std::string TextOf(HWND h);
 void DrawFocus(const Fl_Widget& w);
 // Sends one printable character or backspace as WM_CHAR per byte of `text`.
 void SendChars(HWND h, const char* text);
+// Sends a key with the keyboard state of the event (Shift, Control) and
+// gives what the window's procedure returned.
+LRESULT SendKey(HWND h, int vk);
+// `text` cut to fit `width` pixels in the current font, ending in "..."
+// when it had to be cut.
+std::string Fit(const std::string& text, int width);
 
 std::unique_ptr<Peer> MakeGridPeer(HWND h, DialogView& view, int x, int y, int w, int h2);
 
 class DialogView : public Fl_Double_Window {
   public:
-    explicit DialogView(HWND dialog);
+    // `owner` is the dialog this one opens over (null for the first), on
+    // which it is centred.
+    DialogView(HWND dialog, DialogView* owner);
     ~DialogView() override;
 
     int handle(int event) override;
@@ -69,8 +89,11 @@ class DialogView : public Fl_Double_Window {
     // The rectangle of a headless window within this dialog's client area.
     RECT Place(HWND h) const;
     HWND Dialog() const { return Dialog_; }
-    // Gives the model's focus to a control, as a click on it would.
-    void FocusControl(HWND h);
+    // Gives the model's focus to a control, as a click on it would; false
+    // when the control that has it holds a refused entry.
+    bool FocusControl(HWND h);
+    // Focuses the first control in Tab order unless a control has the focus.
+    void FocusFirst();
 
   private:
     int Route(int event);
@@ -80,6 +103,9 @@ class DialogView : public Fl_Double_Window {
     void Reframe();
     std::vector<HWND> Tree() const;
     void MoveFocus(int step);
+    bool LetGoFocus();
+    bool PressMnemonic(int key);
+    void ShowNote();
     void PressDefault();
     void PressCancel();
     Peer* PeerOf(HWND h);
@@ -88,8 +114,13 @@ class DialogView : public Fl_Double_Window {
     HWND Dialog_;
     std::vector<HWND> Built_;
     std::vector<std::unique_ptr<Peer>> Peers_;
-    RECT Frame_{};
+    DialogView* Owner_;
+    bool Placed_ = false;
+    int Width_ = 0, Height_ = 0;
     std::string Caption_;
+    // The reason shown under a control whose entry is refused.
+    Fl_Box Note_;
+    std::string NoteText_;
 };
 
 // Handles marked for repainting since they were last taken.

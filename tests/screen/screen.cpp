@@ -49,7 +49,7 @@ std::string Capture(const std::string& command) {
     return out;
 }
 
-App::App(const std::vector<std::string>& argv) {
+App::App(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     char dir[] = "/tmp/zrscreen.XXXXXX";
     if (!mkdtemp(dir)) return;
     Dir_ = dir;
@@ -61,8 +61,14 @@ App::App(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> settings;
+    for (char** e = environ; *e; ++e) settings.emplace_back(*e);
+    settings.insert(settings.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& e : settings) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) Pid_ = pid;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) Pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -136,6 +142,53 @@ void Click(unsigned long window, int x, int y) {
                  std::to_string(x) + " " + std::to_string(y) + " click 1")
                     .c_str());
     Settle();
+}
+
+Geometry ScreenSize() {
+    std::string wh = Capture("timeout 5 xdotool getdisplaygeometry");
+    Geometry g;
+    std::istringstream(wh) >> g.W >> g.H;
+    return g;
+}
+
+void Drag(unsigned long window, int x, int y, int x2, int y2) {
+    std::string w = std::to_string(window);
+    std::system(("timeout 5 xdotool mousemove --window " + w + " " + std::to_string(x) + " " +
+                 std::to_string(y) + " mousedown 1 sleep 0.1 mousemove --window " + w + " " +
+                 std::to_string((x + x2) / 2) + " " + std::to_string((y + y2) / 2) +
+                 " sleep 0.1 mousemove --window " + w + " " + std::to_string(x2) + " " +
+                 std::to_string(y2) + " sleep 0.1 mouseup 1")
+                    .c_str());
+    Settle();
+}
+
+std::string Clipboard() { return Capture("timeout 5 xclip -o -selection clipboard 2>/dev/null"); }
+
+void SetClipboard(const std::string& text) {
+    // xclip stays to serve the selection; it is gone after a few seconds.
+    std::system(("printf '%s' " + Quote(text) +
+                 " | (timeout 20 xclip -i -selection clipboard >/dev/null 2>&1 &)")
+                    .c_str());
+    Settle();
+}
+
+std::string Pixels(unsigned long window, int x, int y, int w, int h) {
+    return Capture("timeout 10 import -window " + std::to_string(window) + " -crop " +
+                   std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" +
+                   std::to_string(y) + " +repage -depth 8 rgb:- 2>/dev/null | base64 -w0");
+}
+
+bool HasRed(const std::string& pixels) {
+    std::string raw = Capture("printf '%s' " + Quote(pixels) + " | base64 -d | od -An -v -tu1");
+    std::istringstream in(raw);
+    int r, g, b;
+    while (in >> r >> g >> b)
+        if (r > 180 && g < 80 && b < 80) return true;
+    return false;
+}
+
+std::string Property(unsigned long window, const std::string& name) {
+    return Capture("timeout 5 xprop -id " + std::to_string(window) + " " + name + " 2>/dev/null");
 }
 
 void Keys(const std::string& names) {

@@ -16,7 +16,8 @@ std::string Capture(const std::string& command);
 // A program started with its output going to a file.
 class App {
   public:
-    explicit App(const std::vector<std::string>& argv);
+    // `env` are NAME=VALUE settings added to the environment of the program.
+    explicit App(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -48,9 +49,26 @@ bool WindowShown(const std::string& title);
 bool WaitGone(const std::string& title, int seconds = 10);
 Geometry GeometryOf(unsigned long window);
 
+// The size of the screen.
+Geometry ScreenSize();
+
 // Real input: a click at a point of a window, keys by their X names, text.
 void Click(unsigned long window, int x, int y);
+// A drag with the first button from one point of a window to another.
+void Drag(unsigned long window, int x, int y, int x2, int y2);
 void Keys(const std::string& names);
 void Type(const std::string& text);
+
+// The clipboard's text (xclip), and text put there by xclip for a while.
+std::string Clipboard();
+void SetClipboard(const std::string& text);
+
+// The pixels of a rectangle of a window, as raw RGB bytes.
+std::string Pixels(unsigned long window, int x, int y, int w, int h);
+// Whether raw RGB pixels hold a pixel of clearly red colour.
+bool HasRed(const std::string& pixels);
+
+// A property of a window as xprop prints it.
+std::string Property(unsigned long window, const std::string& name);
 
 }  // namespace screentest

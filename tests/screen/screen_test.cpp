@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "fielddesc.h"
 #include "screen.h"
@@ -59,13 +61,17 @@ void ClickItem(unsigned long window, const TDialogTemplate& t, int id, int dx = 
           dy < 0 ? (r.top + r.bottom) / 2 : r.top + dy);
 }
 
-void ExpectPlacedAs(unsigned long window, const TDialogTemplate& t) {
+// The window is the template's client area in size (times `scale`), centred
+// on the window it opens over, the first one on the screen.
+void ExpectPlacedAs(unsigned long window, const TDialogTemplate& t, unsigned long owner = 0,
+                    int scale = 1) {
     RECT want = gallery::ClientOnScreen(t);
     Geometry g = GeometryOf(window);
-    EXPECT_EQ(want.left, g.X);
-    EXPECT_EQ(want.top, g.Y);
-    EXPECT_EQ(want.right - want.left, g.W);
-    EXPECT_EQ(want.bottom - want.top, g.H);
+    Geometry o = owner ? GeometryOf(owner) : ScreenSize();
+    EXPECT_EQ((want.right - want.left) * scale, g.W);
+    EXPECT_EQ((want.bottom - want.top) * scale, g.H);
+    EXPECT_NEAR(o.X + (o.W - g.W) / 2, g.X, 1);
+    EXPECT_NEAR(o.Y + (o.H - g.H) / 2, g.Y, 1);
 }
 
 bool Has(const std::string& output, const std::string& line) {
@@ -172,9 +178,11 @@ TEST(ScreenGallery, Tabs_realNumberAndDateReadBack) {
     EXPECT_TRUE(Has(out, "mixed.list=medium")) << out;
 }
 
-// A date outside the control's range (1990 to 2030) gives it no value, so
-// the record keeps the date it had.
-TEST(ScreenGallery, Tabs_dateOutsideTheRangeKeepsTheRecord) {
+// A date outside the control's range (1990 to 2030) is refused when the
+// focus leaves the control and when OK is pressed: the dialog stays open, the
+// control keeps the focus and is marked, and the date the person then mends
+// is read back.
+TEST(ScreenGallery, Tabs_dateOutsideTheRangeIsRefused) {
     SKIP_WITHOUT_DISPLAY();
     App app({ZRGALLERY_PATH, "tabs"});
     unsigned long w = WaitWindow(kTabsTitle);
@@ -183,12 +191,23 @@ TEST(ScreenGallery, Tabs_dateOutsideTheRangeKeepsTheRecord) {
     RECT date = PageItemRect(true, gallery::IDC_PAGE_DATE);
     Click(w, (date.left + date.right) / 2, (date.top + date.bottom) / 2);
     Keys("Delete");
+    Type("02302050");
+    Keys("Tab");  // refused: the focus stays
+    EXPECT_TRUE(HasRed(Pixels(w, date.left, date.top, date.right - date.left, 3)));
+    Keys("Delete");
     Type("07041985");
+    ClickItem(w, gallery::TabsTemplate(), IDOK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(WindowShown(kTabsTitle));
+    EXPECT_TRUE(HasRed(Pixels(w, date.left, date.top, date.right - date.left, 3)));
+    Keys("Delete");  // the control still has the focus
+    Type("07041995");
+    EXPECT_FALSE(HasRed(Pixels(w, date.left, date.top, date.right - date.left, 3)));
     ClickItem(w, gallery::TabsTemplate(), IDOK);
     ASSERT_TRUE(app.WaitExit(kExitSeconds));
     std::string out = app.Output();
     EXPECT_TRUE(Has(out, "tabs=ok")) << out;
-    EXPECT_TRUE(Has(out, "sampled=2001-06-15")) << out;
+    EXPECT_TRUE(Has(out, "sampled=1995-07-04")) << out;
 }
 
 TEST(ScreenGallery, Tabs_cancelKeepsTheRecord) {
@@ -264,12 +283,12 @@ TEST(ScreenGallery, Launcher_modalDialogsOpenOverEachOther) {
     ClickItem(launcher, gallery::LauncherTemplate(), gallery::IDC_OPEN_TABS);
     unsigned long tabs = WaitWindow(kTabsTitle);
     ASSERT_NE(0u, tabs);
-    ExpectPlacedAs(tabs, gallery::TabsTemplate());
+    ExpectPlacedAs(tabs, gallery::TabsTemplate(), launcher);
     ClickTab(tabs, 1);
     ClickItem(tabs, gallery::TabsTemplate(), gallery::IDC_HELP);
     unsigned long topic = WaitWindow(kTopicTitle);
     ASSERT_NE(0u, topic);
-    ExpectPlacedAs(topic, gallery::TopicTemplate());
+    ExpectPlacedAs(topic, gallery::TopicTemplate(), tabs);
     ClickItem(topic, gallery::TopicTemplate(), IDOK);
     EXPECT_TRUE(WaitGone(kTopicTitle));
     EXPECT_TRUE(WindowShown(kTabsTitle));

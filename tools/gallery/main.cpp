@@ -199,6 +199,7 @@ class TabsDialog : public zrTabbedMainDialog {
     void SetupWindow() override {
         zrTabbedMainDialog::SetupWindow();
         NewTabSelected(0);
+        ::SendMessage(GetDlgItem(gallery::IDC_TAB_FIRST), BM_SETCHECK, BST_CHECKED, 0);
     }
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
         int id = LOWORD(wParam);

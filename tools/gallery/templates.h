@@ -10,7 +10,8 @@ namespace gallery {
 constexpr int IDC_OPEN_FIELDS = 201;
 constexpr int IDC_OPEN_TABS = 202;
 constexpr int IDC_OPEN_LAYOUT = 203;
-// Tabbed dialog: one button per tab, and the pages' controls.
+// Tabbed dialog: one tab per page (push-like automatic radio buttons, the
+// checked one is the open page), and the pages' controls.
 constexpr int IDC_TAB_FIRST = 301;
 constexpr int kTabCount = 4;
 constexpr int IDC_HELP = 998;
@@ -74,8 +75,8 @@ inline TDialogTemplate TabsTemplate() {
     TDialogTemplate t = Popup("Grids of every kind", 30, 30, 320, 232);
     const char* tabs[kTabCount] = {"Numbers", "Series", "Names", "Mixed"};
     for (int i = 0; i < kTabCount; ++i)
-        t.Items.push_back(
-            Item(IDC_TAB_FIRST + i, "BUTTON", tabs[i], 4 + 64 * i, 4, 62, 14, kButton));
+        t.Items.push_back(Item(IDC_TAB_FIRST + i, "BUTTON", tabs[i], 4 + 64 * i, 8, 62, 14,
+                               kButton | BS_AUTORADIOBUTTON | BS_PUSHLIKE));
     t.Items.push_back(Item(-1, "BorShade", "", 4, 205, 312, 1, WS_VISIBLE));
     t.Items.push_back(Item(IDOK, "BUTTON", "", 110, 210, 60, 18, kButton | BS_DEFPUSHBUTTON));
     t.Items.push_back(Item(IDCANCEL, "BUTTON", "", 180, 210, 60, 18, kButton));

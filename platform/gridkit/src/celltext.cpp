@@ -210,7 +210,9 @@ bool NumberPrefix(const std::string& s, bool fraction) {
 // decimals when it has any.
 std::string BoundText(double v, short decimals) {
     char buf[64];
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
+    if (std::fabs(v) >= 1e6)
+        std::snprintf(buf, sizeof buf, "%.6g", v);
+    else if (v == std::floor(v))
         std::snprintf(buf, sizeof buf, "%.0f", v);
     else
         std::snprintf(buf, sizeof buf, "%.*f", decimals > 0 ? decimals : 6, v);

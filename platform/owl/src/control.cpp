@@ -7,8 +7,31 @@ namespace {
 
 bool Usable(HWND h) { return IsWindowEnabled(h) && IsWindowVisible(h); }
 
+bool IsAutoRadio(HWND h) {
+    return (static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+// A button's check state is kept in its window's class storage.
+void SetCheck(HWND h, LONG_PTR state) {
+    if (GetWindowLongPtr(h, 0) == state) return;
+    SetWindowLongPtr(h, 0, state);
+    InvalidateRect(h, nullptr, TRUE);
+}
+
 LRESULT ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == BM_GETCHECK) return GetWindowLongPtr(h, 0);
+    if (msg == BM_SETCHECK) {
+        SetCheck(h, static_cast<LONG_PTR>(wp));
+        return 0;
+    }
     if (msg == WM_LBUTTONUP && Usable(h)) {
+        // An automatic radio button checks itself and clears the others of
+        // its kind beside it.
+        if (IsAutoRadio(h)) {
+            for (HWND s = GetWindow(GetParent(h), GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT))
+                if (s != h && IsAutoRadio(s)) SetCheck(s, BST_UNCHECKED);
+            SetCheck(h, BST_CHECKED);
+        }
         SendMessage(GetParent(h), WM_COMMAND,
                     static_cast<WPARAM>(MAKELONG(static_cast<WORD>(GetDlgCtrlID(h)), BN_CLICKED)),
                     reinterpret_cast<LPARAM>(h));
