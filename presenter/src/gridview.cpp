@@ -144,7 +144,9 @@ class GridPeer : public Fl_Table, public Peer {
         long nr = std::max(0L, SSGetMaxRows(H)), nc = std::max(0L, SSGetMaxCols(H));
         if (nr != rows()) {
             rows(static_cast<int>(nr));
+            // Every row at the grid's height; hidden ones are set below.
             Hidden_.assign(static_cast<size_t>(nr), 0);
+            for (int r = 0; r < rows(); ++r) row_height(r, RowHeight());
             changed = true;
         }
         if (nc != cols()) {

@@ -545,7 +545,11 @@ void DialogView::ShowNote() {
     int nw = static_cast<int>(fl_width(shown.c_str())) + Px(10), nh = Px(18);
     nx = std::clamp(nx, 0, std::max(0, w() - nw));
     if (ny + nh > h()) ny = std::max(0, ny - nh - Px(22));
-    if (shown == NoteText_ && Note_.visible() && Note_.x() == nx && Note_.y() == ny) return;
+    if (shown == NoteText_ && Note_.visible() && Note_.x() == nx && Note_.y() == ny) {
+        // A control redrawn under the note would cover it.
+        Note_.redraw();
+        return;
+    }
     NoteText_ = shown;
     Note_.copy_label(shown.c_str());
     Note_.resize(nx, ny, nw, nh);

@@ -337,7 +337,17 @@ TEST_F(InputTest, Keys_homeEndPagesAndTabLeaveAtTheEnds) {
     EXPECT_EQ(3, ActiveCol(H));
     EXPECT_EQ(30, ActiveRow(H));
     zrwin::SetKeyDown(VK_CONTROL, false);
+    // A grid that does not take Tab lets it go at once, ending the edit.
+    User().ClickCell(1, 1);
+    User().Type("y");
+    EXPECT_EQ(0, SendMessage(H, WM_KEYDOWN, VK_TAB, 0));
+    EXPECT_EQ("y", Data(1, 1));
+    EXPECT_EQ(1, ActiveCol(H));
+    SSSetBool(H, SSB_PROCESSTAB, TRUE);
     // Tab at the last cell leaves the grid: the key is not taken.
+    zrwin::SetKeyDown(VK_CONTROL, true);
+    User().PressKey(VK_END);
+    zrwin::SetKeyDown(VK_CONTROL, false);
     EXPECT_EQ(0, SendMessage(H, WM_KEYDOWN, VK_TAB, 0));
     zrwin::SetKeyDown(VK_CONTROL, true);
     User().PressKey(VK_HOME);
@@ -354,13 +364,10 @@ TEST_F(InputTest, Keys_homeEndPagesAndTabLeaveAtTheEnds) {
     EXPECT_EQ("x", Data(3, 1));
     EXPECT_EQ(1, ActiveCol(H));
     EXPECT_EQ(2, ActiveRow(H));
-    // With the grid taking Tab, it wraps round instead of leaving.
-    SSSetBool(H, SSB_PROCESSTAB, TRUE);
-    zrwin::SetKeyDown(VK_CONTROL, true);
-    User().PressKey(VK_END);
-    zrwin::SetKeyDown(VK_CONTROL, false);
+    zrwin::SetKeyDown(VK_SHIFT, true);
     EXPECT_EQ(1, SendMessage(H, WM_KEYDOWN, VK_TAB, 0));
-    EXPECT_EQ(1, ActiveCol(H));
+    zrwin::SetKeyDown(VK_SHIFT, false);
+    EXPECT_EQ(3, ActiveCol(H));
     EXPECT_EQ(1, ActiveRow(H));
 }
 

@@ -165,9 +165,9 @@ void Drag(unsigned long window, int x, int y, int x2, int y2) {
 std::string Clipboard() { return Capture("timeout 5 xclip -o -selection clipboard 2>/dev/null"); }
 
 void SetClipboard(const std::string& text) {
-    // xclip stays to serve the selection; it is gone after a few seconds.
-    std::system(("printf '%s' " + Quote(text) +
-                 " | (timeout 20 xclip -i -selection clipboard >/dev/null 2>&1 &)")
+    // xclip serves the selection from the background until another program
+    // takes it over, or the display closes.
+    std::system(("printf '%s' " + Quote(text) + " | xclip -i -selection clipboard >/dev/null 2>&1")
                     .c_str());
     Settle();
 }

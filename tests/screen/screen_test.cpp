@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -355,6 +356,274 @@ TEST(ScreenGallery, Layout_tabMovesToTheNextControl) {
     std::string out = app.Output();
     EXPECT_TRUE(Has(out, "layout.name=Nordwald-Ost")) << out;
     EXPECT_TRUE(Has(out, "layout.start=2024-12-25")) << out;
+}
+
+// The values the tabbed dialog was given, as it prints them when cancelled.
+std::string Untouched(const char* dialog) {
+    App app({ZRGALLERY_PATH, dialog});
+    unsigned long w = WaitWindow(kTabsTitle);
+    if (!w) return "";
+    ClickItem(w, gallery::TabsTemplate(), IDCANCEL);
+    app.WaitExit(kExitSeconds);
+    return app.Output();
+}
+
+// The line of `output` that starts with `key` and "=".
+std::string Line(const std::string& output, const std::string& key) {
+    std::istringstream in(output);
+    std::string l;
+    while (std::getline(in, l))
+        if (l.rfind(key + "=", 0) == 0) return l;
+    return "";
+}
+
+// A grid's row on screen, below its column titles of `titleLines` lines.
+RECT GridRow(const RECT& grid, int titleLines, int row) {
+    int top = grid.top + 1 + titleLines * 20 + (row - 1) * 20;
+    return {grid.left + 1, top, grid.right - 1, top + 20};
+}
+
+std::string RowPixels(unsigned long w, const RECT& r) {
+    return Pixels(w, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// What a person meets typing into each kind of cell: the typed text is shown
+// (the cell's row on screen changes with the keystrokes); an entry the cell
+// does not take stays in edit, marked red, and after Escape the dialog reads
+// back the value the cell held; one it takes is read back.
+TEST(ScreenGallery, Cells_typedTextShownAndBadEntriesRefused) {
+    SKIP_WITHOUT_DISPLAY();
+    const std::string before = Untouched("tabs");
+    ASSERT_FALSE(before.empty());
+    struct Case {
+        int Tab;
+        const char* Keys;  // from the first cell to the cell typed into
+        int Row;
+        const char* Typed;
+        bool Refused;
+        const char* Key;
+        const char* Expect;  // null: as untouched
+    };
+    const Case cases[] = {
+        {0, "", 1, "12.7", false, "numbers.r0c0", "numbers.r0c0=12.7"},
+        {0, "", 1, "abc", true, "numbers.r0c0", nullptr},
+        {0, "Right", 1, "1e999", true, "numbers.r0c1", nullptr},
+        {3, "Right", 1, "57", false, "mixed.integer", "mixed.integer=57"},
+        {3, "Right", 1, "250", true, "mixed.integer", nullptr},
+        {3, "Right", 1, "x", true, "mixed.integer", nullptr},
+        {3, "Right Down Down", 3, "2.5", false, "mixed.real", "mixed.real=2.5"},
+        {3, "Right Down Down", 3, "1e999", true, "mixed.real", nullptr},
+        {3, "Right Down Down Down", 4, "12/24/1999", false, "mixed.date", "mixed.date=1999-12-24"},
+        {3, "Right Down Down Down", 4, "13451998", true, "mixed.date", nullptr},
+        {3, "Right Down Down Down", 4, "31/02/1998", true, "mixed.date", nullptr},
+        {3, "Right Down Down Down Down", 5, "weir", false, "mixed.text", "mixed.text=weir"},
+        {1, "Right", 1, "25:99", true, "series.r0", nullptr},
+        {1, "", 1, "13451998", true, "series.r0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Key) + " " + c.Typed);
+        App app({ZRGALLERY_PATH, "tabs"});
+        unsigned long w = WaitWindow(kTabsTitle);
+        ASSERT_NE(0u, w) << app.Errors();
+        ClickTab(w, c.Tab);
+        RECT grid = PageItemRect(c.Tab == 3, gallery::IDC_PAGE_GRID);
+        Click(w, grid.left + 4, grid.top + 4);
+        if (*c.Keys) Keys(c.Keys);
+        RECT row = GridRow(grid, c.Tab == 3 ? 1 : 2, c.Row);
+        std::string shown = RowPixels(w, row);
+        Type(c.Typed);
+        std::string typed = RowPixels(w, row);
+        EXPECT_NE(shown, typed) << "the keystrokes show";
+        Keys("Return");
+        // Marked when a keystroke was refused, or the entry on Enter.
+        EXPECT_EQ(c.Refused, HasRed(typed) || HasRed(RowPixels(w, row)));
+        if (c.Refused) Keys("Escape");
+        ClickItem(w, gallery::TabsTemplate(), IDOK);
+        ASSERT_TRUE(app.WaitExit(kExitSeconds));
+        std::string out = app.Output();
+        EXPECT_EQ(c.Expect ? std::string(c.Expect) : Line(before, c.Key), Line(out, c.Key)) << out;
+    }
+}
+
+// The keyboard alone in the field matching dialog: OK has the focus first;
+// Tab reaches the grid, F4 and Alt+Down open a field's list, Tab moves down
+// the fields and, after the last, out of the grid to OK, which Space presses.
+TEST(ScreenGallery, Keyboard_fieldMatchingByKeysAlone) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH, "fields", Sample("regions.dbf")});
+    unsigned long w = WaitWindow(kFieldTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    // A list opens as a menu of its own: keys go to it once it is up.
+    for (const char* keys :
+         {"Tab Tab Tab", "F4", "Down Return", "Tab", "alt+Down", "Down Down Return", "Tab", "F4",
+          "Down Down Down Return", "Tab", "space"})
+        Keys(keys);
+    int status = -1;
+    ASSERT_TRUE(app.WaitExit(kExitSeconds, &status));
+    EXPECT_EQ(0, status);
+    std::string out = app.Output();
+    EXPECT_TRUE(Has(out, "fields.Name=Nordwald,Osthuegel,Seenmitte,Suedtal,Ostmark,Inselgruppe"))
+        << out;
+    EXPECT_TRUE(Has(out, "fields.Population=182300,246150,512900,98400,301250,7350")) << out;
+}
+
+// Home, End, Ctrl+Home, Ctrl+End and Page Down move the active cell.
+TEST(ScreenGallery, Keyboard_homeEndAndPagesInAGrid) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH, "tabs"});
+    unsigned long w = WaitWindow(kTabsTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    RECT grid = PageItemRect(false, gallery::IDC_PAGE_GRID);
+    Click(w, grid.left + 4, grid.top + 4);
+    Keys("ctrl+End");
+    Type("5");
+    Keys("Return Home");
+    Type("6");
+    Keys("Return ctrl+Home");
+    Type("7");
+    Keys("Return Next End");
+    Type("8");
+    Keys("Return");
+    ClickItem(w, gallery::TabsTemplate(), IDOK);
+    ASSERT_TRUE(app.WaitExit(kExitSeconds));
+    std::string out = app.Output();
+    EXPECT_TRUE(Has(out, "numbers.r5c0=6")) << out;
+    EXPECT_TRUE(Has(out, "numbers.r0c0=7")) << out;
+    EXPECT_TRUE(Has(out, "numbers.r5c3=8")) << out;
+}
+
+// Alt and the underlined letter press the launcher's button; Escape closes
+// the dialog it opened and then the launcher itself.
+TEST(ScreenGallery, Keyboard_altLetterAndEscapeInTheLauncher) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH});
+    unsigned long launcher = WaitWindow(kLauncherTitle);
+    ASSERT_NE(0u, launcher) << app.Errors();
+    Keys("alt+t");
+    ASSERT_NE(0u, WaitWindow(kTabsTitle, 5));
+    Keys("Escape");
+    EXPECT_TRUE(WaitGone(kTabsTitle));
+    Keys("Escape");
+    int status = -1;
+    ASSERT_TRUE(app.WaitExit(kExitSeconds, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_TRUE(Has(app.Output(), "tabs=cancel")) << app.Output();
+}
+
+// The real-number grid on screen: cell (col, row) from 1, with the widths
+// the grid starts with (row titles 9 characters, columns 10, 10 pixels a
+// character) under two lines of titles.
+POINT NumberCell(int col, int row, int widened = 0) {
+    RECT grid = PageItemRect(false, gallery::IDC_PAGE_GRID);
+    int x = grid.left + 1 + 90 + (col - 1) * 100 + 50 + (col > 1 ? widened : widened / 2);
+    int y = grid.top + 1 + 40 + (row - 1) * 20 + 10;
+    return {x, y};
+}
+
+// Dragging selects a block, a click on a column's title the column; Ctrl+C
+// puts the cells' texts on the clipboard, tab-separated.
+TEST(ScreenGallery, Grid_dragAndHeaderSelectionCopiedToTheClipboard) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH, "tabs"});
+    unsigned long w = WaitWindow(kTabsTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    POINT a = NumberCell(1, 1), b = NumberCell(2, 2);
+    Drag(w, a.x, a.y, b.x, b.y);
+    Keys("ctrl+c");
+    EXPECT_EQ("10520\t182300\n14390\t246200", Clipboard());
+    POINT title = NumberCell(2, 1);
+    Click(w, title.x, title.y - 30);
+    Keys("ctrl+c");
+    EXPECT_EQ("182300\n246200\n95010\n120400\n70210\n133000", Clipboard());
+    ClickItem(w, gallery::TabsTemplate(), IDCANCEL);
+    ASSERT_TRUE(app.WaitExit(kExitSeconds));
+}
+
+// Ctrl+V pastes tab-separated values from the active cell on, each as if
+// typed: a value the cell refuses and a locked cell keep what they held.
+TEST(ScreenGallery, Grid_pasteThroughTheChecksLockedCellsUntouched) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH, "tabs"});
+    unsigned long w = WaitWindow(kTabsTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    RECT grid = PageItemRect(false, gallery::IDC_PAGE_GRID);
+    Click(w, grid.left + 4, grid.top + 4);
+    SetClipboard("1.5\t2\nabc\t7\n");
+    Keys("ctrl+v");
+    ClickTab(w, 2);
+    Click(w, grid.left + 4, grid.top + 4);
+    Keys("Right");
+    SetClipboard("9\t99");
+    Keys("ctrl+v");
+    ClickItem(w, gallery::TabsTemplate(), IDOK);
+    ASSERT_TRUE(app.WaitExit(kExitSeconds));
+    std::string out = app.Output();
+    EXPECT_TRUE(Has(out, "numbers.r0c0=1.5")) << out;
+    EXPECT_TRUE(Has(out, "numbers.r0c1=2")) << out;
+    EXPECT_TRUE(Has(out, "numbers.r1c0=14390")) << out;  // as the grid shows it
+    EXPECT_TRUE(Has(out, "numbers.r1c1=7")) << out;
+    EXPECT_TRUE(Has(out, "names.r0=Wheat 9 30")) << out;
+}
+
+// A column's edge dragged to the right widens it: a click where the next
+// column was now lands in it.
+TEST(ScreenGallery, Grid_columnEdgeDragResizes) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH, "tabs"});
+    unsigned long w = WaitWindow(kTabsTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    POINT first = NumberCell(1, 1);
+    int edge = first.x + 50, titles = first.y - 30;
+    Drag(w, edge - 1, titles, edge + 59, titles);
+    POINT where = NumberCell(2, 1);  // where column 2 was
+    Click(w, where.x - 30, where.y);
+    Type("3");
+    Keys("Return");
+    ClickItem(w, gallery::TabsTemplate(), IDOK);
+    ASSERT_TRUE(app.WaitExit(kExitSeconds));
+    std::string out = app.Output();
+    EXPECT_TRUE(Has(out, "numbers.r0c0=3")) << out;
+    EXPECT_TRUE(Has(out, "numbers.r0c1=182300")) << out;
+}
+
+// Under a window manager (openbox): the dialog opened from the launcher
+// names it as its owner, and the windows' class is the program's name.
+TEST(ScreenGallery, Windows_ownerAndClassUnderAWindowManager) {
+    SKIP_WITHOUT_DISPLAY();
+    if (Capture("command -v openbox").empty()) GTEST_SKIP() << "openbox is not installed";
+    App wm({"/usr/bin/openbox"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    App app({ZRGALLERY_PATH});
+    unsigned long launcher = WaitWindow(kLauncherTitle);
+    ASSERT_NE(0u, launcher) << app.Errors();
+    EXPECT_EQ("WM_CLASS(STRING) = \"zrgallery\", \"Zrgallery\"", Property(launcher, "WM_CLASS"));
+    ClickItem(launcher, gallery::LauncherTemplate(), gallery::IDC_OPEN_TABS);
+    unsigned long tabs = WaitWindow(kTabsTitle);
+    ASSERT_NE(0u, tabs);
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", launcher);
+    EXPECT_NE(std::string::npos, Property(tabs, "WM_TRANSIENT_FOR").find(id))
+        << Property(tabs, "WM_TRANSIENT_FOR");
+    Keys("Escape");
+    EXPECT_TRUE(WaitGone(kTabsTitle));
+    Keys("Escape");
+    EXPECT_TRUE(app.WaitExit(kExitSeconds));
+}
+
+// ZR_SCALE=2 shows the dialog at twice its size, its controls with it.
+TEST(ScreenGallery, Windows_scaledByZrScale) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH, "layout"}, {"ZR_SCALE=2"});
+    unsigned long w = WaitWindow(kLayoutTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    const TDialogTemplate t = gallery::LayoutTemplate();
+    ExpectPlacedAs(w, t, 0, 2);
+    RECT name = ItemRect(t, gallery::IDC_NAME);
+    Click(w, name.left + name.right, name.top + name.bottom);  // its centre, doubled
+    Type("-Ost");
+    Keys("Return");
+    ASSERT_TRUE(app.WaitExit(kExitSeconds));
+    EXPECT_TRUE(Has(app.Output(), "layout.name=Nordwald-Ost")) << app.Output();
 }
 
 #ifdef ZRIMPORT_PATH

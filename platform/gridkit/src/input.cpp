@@ -150,19 +150,16 @@ bool MoveActive(HWND h, long dc, long dr) {
     return true;
 }
 
-// Tab: the next shown cell in reading order (Shift+Tab the one before).
-// False when there is none, unless SSB_PROCESSTAB wraps round to the other
-// end: the screen then moves the focus out of the grid.
+// Tab: the next shown cell in reading order (Shift+Tab the one before) when
+// the grid takes Tab (SSB_PROCESSTAB). False when the grid does not take it
+// or there is no such cell: the screen then moves the focus out of the grid.
 bool TabMove(HWND h, bool back) {
     if (!EndEdit(h, true, true)) return true;
     Grid* g = GridOf(h);
-    if (!g || g->Cols == 0 || g->Rows == 0) return false;
+    if (!g || g->Cols == 0 || g->Rows == 0 || !g->Options[SSB_PROCESSTAB]) return false;
     long n = g->Cols * g->Rows;
     long at = (g->ActiveRow - 1) * g->Cols + (g->ActiveCol - 1);
-    for (long k = 1; k < n + (g->Options[SSB_PROCESSTAB] ? 1 : 0); ++k) {
-        long i = at + (back ? -k : k);
-        if (!g->Options[SSB_PROCESSTAB] && (i < 0 || i >= n)) return false;
-        i = ((i % n) + n) % n;
+    for (long i = at + (back ? -1 : 1); i >= 0 && i < n; i += back ? -1 : 1) {
         long col = i % g->Cols + 1, row = i / g->Cols + 1;
         if (Shown(*g, col, row)) {
             g->ActiveCol = col;

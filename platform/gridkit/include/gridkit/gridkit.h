@@ -79,10 +79,11 @@
 ///     it on repaints once when anything was held back;
 ///   19 SSB_PROTECT (on): locked cells take no input from the user (the
 ///     application's SS* calls still write them);
-///   22 SSB_PROCESSTAB (off): Tab ends an edit and moves to the next shown cell
-///     in reading order (Shift+Tab the cell before); off, Tab at the last cell
-///     (Shift+Tab at the first) leaves the grid (WM_KEYDOWN returns 0, so the
-///     dialog moves the focus on); on, it wraps round and stays.
+///   22 SSB_PROCESSTAB (off): the grid takes Tab: Tab ends an edit and moves to
+///     the next shown cell in reading order (Shift+Tab the cell before). At the
+///     last cell (Shift+Tab the first), and always while off, Tab ends the edit
+///     and WM_KEYDOWN returns 0: the key leaves the grid, and the dialog moves
+///     the focus on.
 /// Column widths are reals in characters; every column, the row-header column
 /// included, starts 9 wide.
 ///
