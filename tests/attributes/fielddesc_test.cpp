@@ -99,6 +99,27 @@ TEST_F(FieldDescDialog, OkAfterPicks_BufferHoldsChoices) {
     EXPECT_EQ(Choice(2), "Population");
 }
 
+// A coefficient picked for a second field is taken from the first, which
+// then shows the choice that stores nothing; "(none)" itself may repeat.
+TEST_F(FieldDescDialog, SameCoefficientTwice_EarlierFieldCleared) {
+    std::vector<std::string> shown;
+    ui.OnNextModal([&](usersim::UserScript& user) {
+        HWND grid = user.Control(101);
+        usersim::GridUser picker(grid);
+        picker.PickListItem(1, 1, "Area");
+        picker.PickListItem(1, 3, "Population");
+        picker.PickListItem(1, 2, "Area");
+        picker.PickListItem(1, 3, "(none)");
+        for (long r = 1; r <= 3; ++r) shown.push_back(attrtest::GridText(grid, 1, r));
+        user.Press(IDOK);
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(shown, (std::vector<std::string>{"(none)", "Area", "(none)"}));
+    EXPECT_EQ(Choice(0), "(none)");
+    EXPECT_EQ(Choice(1), "Area");
+    EXPECT_EQ(Choice(2), "(none)");
+}
+
 TEST_F(FieldDescDialog, CancelAfterPicks_BufferKeepsItsValues) {
     attrtest::Answer(ui, {{1, "Area"}, {2, "Population"}}, IDCANCEL);
     EXPECT_EQ(dialog.Execute(), IDCANCEL);

@@ -137,6 +137,26 @@ TEST(ScreenGallery, FieldMatching_leavingWithoutOkAssignsNothing) {
     }
 }
 
+// A coefficient picked for a second field is taken from the first, which
+// the person sees change; the values read back follow the later field.
+TEST(ScreenGallery, FieldMatching_secondPickClearsTheFirst) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH, "fields", Sample("regions.dbf")});
+    unsigned long w = WaitWindow(kFieldTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    FocusFieldGrid(w);
+    RECT grid = ItemRect(FieldTemplate(), IDC_FIELDSELECTORSPREAD);
+    RECT first{grid.left + 1, grid.top + 21, grid.right - 1, grid.top + 41};
+    Keys("F2 Down Return");
+    std::string picked = Pixels(w, first.left, first.top, first.right - first.left, 20);
+    Keys("Down F2 Down Return");
+    EXPECT_NE(picked, Pixels(w, first.left, first.top, first.right - first.left, 20));
+    ClickItem(w, FieldTemplate(), IDOK);
+    ASSERT_TRUE(app.WaitExit(kExitSeconds));
+    std::string out = app.Output();
+    EXPECT_TRUE(Has(out, "fields.Name=10520.75,14388.10,8321.40,9102.55,13777.00,1210.30")) << out;
+}
+
 // The page's rectangle in the tabbed dialog's client area, and a control's
 // on the page, in pixels.
 RECT PageItemRect(bool datePage, int id) {
