@@ -40,7 +40,7 @@ wait "$pid"
 "$gallery" tabs > /dev/null &
 pid=$!
 w=$(window "Grids of every kind")
-# The "Mixed" tab (the fourth button, 4 + 3 * 64 dialog units from the left),
+# The "Mixed" tab (the fourth, 4 + 3 * 64 dialog units from the left),
 # then the list cell of row 7 opened for editing with F2.
 xdotool mousemove --window "$w" 450 20 click 1
 sleep 0.3

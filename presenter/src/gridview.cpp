@@ -542,8 +542,8 @@ class GridPeer : public Fl_Table, public Peer {
                             FL_BACKGROUND_COLOR);
                 fl_color(FL_FOREGROUND_COLOR);
                 int my = Y + Hh / 2;
-                fl_polygon(ax + 4, my - 2, ax + ArrowWidth() - 5, my - 2, ax + ArrowWidth() / 2 - 1,
-                           my + 3);
+                fl_polygon(ax + Px(4), my - Px(2), ax + ArrowWidth() - Px(5), my - Px(2),
+                           ax + ArrowWidth() / 2 - 1, my + Px(3));
                 break;
             }
             default: {

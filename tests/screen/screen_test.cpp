@@ -646,6 +646,30 @@ TEST(ScreenGallery, Windows_scaledByZrScale) {
     EXPECT_TRUE(Has(app.Output(), "layout.name=Nordwald-Ost")) << app.Output();
 }
 
+// On a screen of 192 dpi (a virtual display of its own, started for this
+// test) the dialog is twice its size, so it keeps its physical size.
+TEST(ScreenGallery, Windows_scaledByTheScreensResolution) {
+    SKIP_WITHOUT_DISPLAY();
+    const TDialogTemplate t = gallery::LayoutTemplate();
+    RECT want = gallery::ClientOnScreen(t);
+    std::string script = std::string("ZR_SCALE= ") + ZRGALLERY_PATH +
+                         " layout >/dev/null 2>&1 & "
+                         "w=$(timeout 10 xdotool search --sync --limit 1 --onlyvisible --name "
+                         "'^Dynamic layout$'); sleep 0.3; "
+                         "xdotool getwindowgeometry $w | sed -n 's/.*Geometry: //p'; kill $!";
+    char path[] = "/tmp/zrscreendpi.XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(static_cast<ssize_t>(script.size()), write(fd, script.data(), script.size()));
+    close(fd);
+    std::string size = Capture("timeout 60 xvfb-run -a -s '-screen 0 1600x1200x24 -dpi 192' sh " +
+                               std::string(path));
+    unlink(path);
+    EXPECT_EQ(std::to_string(2 * (want.right - want.left)) + "x" +
+                  std::to_string(2 * (want.bottom - want.top)),
+              size);
+}
+
 #ifdef ZRIMPORT_PATH
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
