@@ -11,14 +11,25 @@
 /// in a modal run only when no script is queued, so scripted runs never wait
 /// for a person.
 ///
-/// Geometry on screen, one pixel per stand-in pixel:
-/// - a dialog's window is its client area, placed at the client area's screen
-///   position; the window manager, if any, draws the caption and frame;
+/// Geometry on screen, Scale screen pixels per stand-in pixel (ZR_SCALE from
+/// 0.5 to 4, else the screen's resolution against 96 dpi in quarter steps,
+/// never below 1; fonts with it):
+/// - a dialog's window is its client area, centred on the window of the
+///   dialog it opens over (the first one on the screen), which it names as
+///   its owner; the window manager, if any, draws the caption and frame. The
+///   window class is the program's name;
 /// - a control sits at its rectangle within the dialog's client area;
 /// - a grid's rows are kGridRowHeight pixels high, its column titles
 ///   kGridRowHeight per line, and a column kGridCharWidth pixels per character
 ///   of its width (the row-header column too); hidden rows and columns take no
 ///   room.
+/// The presenter's own choices of behaviour: the focus stays on a control
+/// whose entry is refused (a grid still editing after Enter, a date control
+/// whose DtmCheckEntry fails), and the reason is shown in a note under it;
+/// Tab goes to a grid first, which moves along its cells and lets the focus
+/// go at its ends; Ctrl+C and Ctrl+V go through usersim::GridUser, so a paste
+/// meets the same checks as typing. A dragged column edge gives the column
+/// its new width with SSSetColWidth, as the kit would for its own user.
 /// Toolkit headers stay inside the presenter's own sources: Xlib's macros
 /// (Status, Bool, None) would break the stand-ins' headers.
 #include <win/win32.h>
