@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "fielddesc.h"
 #include "graphobj.h"
@@ -17,6 +18,15 @@ constexpr int kSelectedLength = 255;
 // A module string as a text owned by the caller; null without a module.
 std::unique_ptr<char[]> LoadTitle(const TModule* module, int id) {
     return std::unique_ptr<char[]>(module ? ReString(*module, id) : nullptr);
+}
+
+// A field's name with its dBASE type letter and width (and decimals), as
+// "POP (N 10)" or "AREA (N 12.2)".
+std::string FieldNote(const char* name, const FLDDesc& f) {
+    std::string note = std::string(name) + " (" + (f.chNativeType ? f.chNativeType : '?') + " " +
+                       std::to_string(f.iUnits1);
+    if (f.iUnits2) note += "." + std::to_string(f.iUnits2);
+    return note + ")";
 }
 
 // Lets the user pair the table's fields with the choices in the matching
@@ -36,6 +46,7 @@ int MatchFields(const FLDDesc* pFldDescs, int iFields, const CharStarArray& fiel
         name[DBIMAXNAMELEN] = '\0';
         if (tb->RowData) tb->RowData[i].SetTitle(name);
         tb->SetCombo(i, 0, fieldSelector, fieldSelector.Pointers[0]);
+        FieldDescDialog->SetFieldNote(i, FieldNote(name, pFldDescs[i]).c_str());
     }
 
     // No module (no template found) leaves the titles empty.

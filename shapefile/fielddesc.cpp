@@ -1,5 +1,8 @@
 #include "fielddesc.h"
 
+#include <map>
+#include <string>
+
 namespace {
 
 // The field selector: a coefficient belongs to one field at a time, so a
@@ -10,6 +13,14 @@ namespace {
 class zrFieldSelectorSpread : public zrSuperSpread {
   public:
     using zrSuperSpread::zrSuperSpread;
+
+    std::map<int, std::string> Notes;  // by row, from 1
+
+    void SetupWindow() override {
+        zrSuperSpread::SetupWindow();
+        for (const auto& [row, note] : Notes)
+            gridkit::SetCellNote(GetHandle(), SS_HEADER, row, note.c_str());
+    }
 
     long DataChanged(unsigned int wParam, long lParam) override {
         zrSuperSpread::DataChanged(wParam, lParam);
@@ -36,3 +47,8 @@ zrFieldDescDialog::zrFieldDescDialog(TWindow* parent, TResId resid, TModule* mod
 }
 
 zrFieldDescDialog::~zrFieldDescDialog() = default;
+
+void zrFieldDescDialog::SetFieldNote(int field, const char* note) {
+    if (field >= 0 && note)
+        static_cast<zrFieldSelectorSpread*>(DBFFieldSelectorSpread)->Notes[field + 1] = note;
+}

@@ -18,6 +18,10 @@ class ZRAVSHP_EXPORT zrFieldDescDialog : public TDialog {
     zrFieldDescDialog(TWindow* parent, TResId resid, TModule* module = nullptr);
     /// The grid object goes with the dialog's child windows.
     ~zrFieldDescDialog() override;
+    /// A note on row `field` (from 0) of the grid, which a screen shows in
+    /// place of the row's title: the field's name with its type and width, as
+    /// "POP (N 10)". The title stays the field's name. Set before Execute.
+    void SetFieldNote(int field, const char* note);
 
   protected:
     /// The grid of fields and coefficients; owned as a child window of the dialog.

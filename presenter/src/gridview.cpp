@@ -355,8 +355,13 @@ class GridPeer : public Fl_Table, public Peer {
                 fl_draw_box(FL_THIN_UP_BOX, X, Y, W, Hh, FL_BACKGROUND_COLOR);
                 fl_color(FL_FOREGROUND_COLOR);
                 fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
-                std::string t = context == CONTEXT_COL_HEADER ? CellText(H, C + 1, SS_HEADER)
-                                                              : CellText(H, SS_HEADER, R + 1);
+                long col = context == CONTEXT_COL_HEADER ? C + 1 : SS_HEADER;
+                long row = context == CONTEXT_COL_HEADER ? SS_HEADER : R + 1;
+                // A title with a note (a field's type and width) shows the note.
+                char note[256] = {};
+                std::string t = gridkit::GetCellNote(H, col, row, note, sizeof note)
+                                    ? Fit(note, W - 4)
+                                    : CellText(H, col, row);
                 fl_draw(t.c_str(), X + 2, Y, W - 4, Hh, FL_ALIGN_CENTER | FL_ALIGN_CLIP);
                 fl_pop_clip();
                 return;

@@ -110,6 +110,23 @@ TEST_F(DBFReader, TwoFieldsOnOneCoefficient_LaterFieldWins) {
     EXPECT_EQ(Column(reader, 0)[5], "Inselgruppe         ");
 }
 
+// Each field's row title carries a note with the field's type and width.
+TEST_F(DBFReader, FieldNotes_TypeAndWidthOnEachRowTitle) {
+    std::vector<std::string> notes;
+    ui.OnNextModal([&](usersim::UserScript& user) {
+        HWND grid = user.Control(101);
+        for (long r = 1; r <= SSGetMaxRows(grid); ++r) {
+            char note[64] = {};
+            gridkit::GetCellNote(grid, SS_HEADER, r, note, sizeof note);
+            notes.push_back(note);
+        }
+        user.Press(IDCANCEL);
+    });
+    char name[] = "sample/regions.dbf";
+    zrArcViewDBFReader reader(name, Selector({"(none)", "Name"}));
+    EXPECT_EQ(notes, (std::vector<std::string>{"NAME (C 20)", "AREA (N 10.2)", "POP (N 9)"}));
+}
+
 TEST_F(DBFReader, ZeroRecords_EntriesWithEmptyTables) {
     Answer(ui, {{1, "Name"}}, IDOK);
     char name[] = "bde/pyshp_empty.dbf";

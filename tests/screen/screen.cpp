@@ -178,13 +178,26 @@ std::string Pixels(unsigned long window, int x, int y, int w, int h) {
                    std::to_string(y) + " +repage -depth 8 rgb:- 2>/dev/null | base64 -w0");
 }
 
-bool HasRed(const std::string& pixels) {
+namespace {
+
+template <class Test>
+bool AnyPixel(const std::string& pixels, Test test) {
     std::string raw = Capture("printf '%s' " + Quote(pixels) + " | base64 -d | od -An -v -tu1");
     std::istringstream in(raw);
     int r, g, b;
     while (in >> r >> g >> b)
-        if (r > 180 && g < 80 && b < 80) return true;
+        if (test(r, g, b)) return true;
     return false;
+}
+
+}  // namespace
+
+bool HasRed(const std::string& pixels) {
+    return AnyPixel(pixels, [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; });
+}
+
+bool HasInk(const std::string& pixels) {
+    return AnyPixel(pixels, [](int r, int g, int b) { return r < 80 && g < 80 && b < 80; });
 }
 
 std::string Property(unsigned long window, const std::string& name) {

@@ -67,6 +67,8 @@ void SetClipboard(const std::string& text);
 std::string Pixels(unsigned long window, int x, int y, int w, int h);
 // Whether raw RGB pixels hold a pixel of clearly red colour.
 bool HasRed(const std::string& pixels);
+// Whether raw RGB pixels hold a dark (text-coloured) pixel.
+bool HasInk(const std::string& pixels);
 
 // A property of a window as xprop prints it.
 std::string Property(unsigned long window, const std::string& name);

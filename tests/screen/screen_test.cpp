@@ -157,6 +157,20 @@ TEST(ScreenGallery, FieldMatching_secondPickClearsTheFirst) {
     EXPECT_TRUE(Has(out, "fields.Name=10520.75,14388.10,8321.40,9102.55,13777.00,1210.30")) << out;
 }
 
+// Each field's title shows its type and width ("POP (N 9)"): there is ink to
+// the right of where the name alone would end in its centred title.
+TEST(ScreenGallery, FieldMatching_titlesShowTypeAndWidth) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH, "fields", Sample("regions.dbf")});
+    unsigned long w = WaitWindow(kFieldTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    RECT grid = ItemRect(FieldTemplate(), IDC_FIELDSELECTORSPREAD);
+    int top = grid.top + 1 + 20 + 2 * 20;  // the title of POP, row 3
+    EXPECT_TRUE(HasInk(Pixels(w, grid.left + 100, top + 4, 12, 12)));
+    Keys("Escape");
+    EXPECT_TRUE(app.WaitExit(kExitSeconds));
+}
+
 // The page's rectangle in the tabbed dialog's client area, and a control's
 // on the page, in pixels.
 RECT PageItemRect(bool datePage, int id) {

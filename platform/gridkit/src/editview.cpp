@@ -39,7 +39,31 @@ BOOL SSGetEditProblem(HWND hWnd, char* text, int size) {
 }
 
 namespace gridkit {
+
 void SetPageRows(HWND hWnd, long rows) {
     if (Grid* g = GridOf(hWnd)) g->PageRows = std::max(1L, rows);
 }
+
+BOOL SetCellNote(HWND hWnd, long col, long row, const char* note) {
+    Grid* g = GridOf(hWnd);
+    if (!g) return FALSE;
+    if (note && *note)
+        g->Notes[{col, row}] = note;
+    else
+        g->Notes.erase({col, row});
+    return TRUE;
+}
+
+BOOL GetCellNote(HWND hWnd, long col, long row, char* text, int size) {
+    const Grid* g = GridOf(hWnd);
+    auto it = g ? g->Notes.find({col, row}) : decltype(g->Notes.end()){};
+    bool has = g && it != g->Notes.end();
+    if (text && size > 0) {
+        size_t n = has ? std::min(it->second.size(), static_cast<size_t>(size - 1)) : 0;
+        if (n) std::memcpy(text, it->second.data(), n);
+        text[n] = 0;
+    }
+    return has ? TRUE : FALSE;
+}
+
 }  // namespace gridkit

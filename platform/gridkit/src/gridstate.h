@@ -4,8 +4,10 @@
 // gridmodel.cpp.
 #include <gridkit/gridkit.h>
 
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace gridkit_detail {
@@ -63,6 +65,8 @@ struct Grid {
     // Why the last try to end the edit was refused; empty when it was not.
     std::string EditProblem;
     Cell EditSnapshot;
+    // Notes a screen shows for a cell or title, by (column, row) as set.
+    std::map<std::pair<long, long>, std::string> Notes;
     // Rows one page key moves; the screen sets it to the rows in view.
     long PageRows = 10;
     std::vector<TypeRec> Types;

@@ -498,6 +498,15 @@ ZRGRIDKIT_EXPORT BOOL SSReCalc(HWND hWnd);
 namespace gridkit {
 /// Registers the window class; done when the library loads, safe to repeat.
 ZRGRIDKIT_EXPORT void RegisterGridClass();
+/// Sets the note a screen shows in place of a title (SS_HEADER addresses the
+/// titles), as a longer form of it; an empty or null note removes it. The
+/// title itself, which the program and SSGetData see, is unchanged.
+/// Notes stay at the position they were set for, whatever the grid's shape.
+/// FALSE for a window that is not a grid.
+ZRGRIDKIT_EXPORT BOOL SetCellNote(HWND hWnd, long col, long row, const char* note);
+/// Copies the note of a cell or title (at most size - 1 characters); FALSE,
+/// and an empty text, when it has none.
+ZRGRIDKIT_EXPORT BOOL GetCellNote(HWND hWnd, long col, long row, char* text, int size);
 /// Sets how many rows Page Up and Page Down move (at least 1; 10 until set):
 /// the screen gives the rows it shows.
 ZRGRIDKIT_EXPORT void SetPageRows(HWND hWnd, long rows);
