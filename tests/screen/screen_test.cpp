@@ -501,6 +501,22 @@ TEST(ScreenGallery, Keyboard_fieldMatchingByKeysAlone) {
     EXPECT_TRUE(Has(out, "fields.Population=182300,246150,512900,98400,301250,7350")) << out;
 }
 
+// Ctrl+Tab leaves a grid from any cell, Shift+Tab before its first cell.
+TEST(ScreenGallery, Keyboard_ctrlTabAndShiftTabLeaveTheGrid) {
+    SKIP_WITHOUT_DISPLAY();
+    App app({ZRGALLERY_PATH, "fields", Sample("regions.dbf")});
+    unsigned long w = WaitWindow(kFieldTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    // Into the grid's first field, back out before it to Help, into the grid
+    // again, down a field, and out with Ctrl+Tab to OK, which Space presses.
+    for (const char* keys :
+         {"Tab Tab Tab", "shift+Tab", "Tab", "Tab", "F4", "Down Return", "ctrl+Tab", "space"})
+        Keys(keys);
+    ASSERT_TRUE(app.WaitExit(kExitSeconds));
+    std::string out = app.Output();
+    EXPECT_TRUE(Has(out, "fields.Name=10520.75,14388.10,8321.40,9102.55,13777.00,1210.30")) << out;
+}
+
 // Home, End, Ctrl+Home, Ctrl+End and Page Down move the active cell.
 TEST(ScreenGallery, Keyboard_homeEndAndPagesInAGrid) {
     SKIP_WITHOUT_DISPLAY();
