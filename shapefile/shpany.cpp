@@ -5,6 +5,8 @@
 // holds; a record is checked in full before its shape is made.
 #include "shpany.h"
 
+#include "shpload.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -14,37 +16,14 @@
 
 namespace {
 
-constexpr long kFileCode = 9994;
-constexpr std::size_t kHeaderSize = 100;
-constexpr std::size_t kRecordHeaderSize = 8;
+using zrshp::kFileCode;
+using zrshp::kHeaderSize;
+using zrshp::kRecordHeaderSize;
+using zrshp::LoadBE32;
+using zrshp::LoadBox;
+using zrshp::LoadLE32;
+using zrshp::LoadLEDouble;
 constexpr std::streamsize kStreamBuffer = 1 << 16;
-
-std::int32_t LoadLE32(const unsigned char* p) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::int32_t LoadBE32(const unsigned char* p) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-        static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]));
-}
-
-double LoadLEDouble(const unsigned char* p) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-    return std::bit_cast<double>(bits);
-}
-
-zrDoubleRect LoadBox(const unsigned char* p) {
-    zrDoubleRect r;
-    r.left = LoadLEDouble(p);
-    r.bottom = LoadLEDouble(p + 8);
-    r.right = LoadLEDouble(p + 16);
-    r.top = LoadLEDouble(p + 24);
-    return r;
-}
 
 enum class Family { kNone, kPoint, kMultiPoint, kArc, kPolygon, kMultiPatch };
 
@@ -518,14 +497,15 @@ void zrArcViewAnyShapeReader::ReadAnyShapes(char* file) {
         AnyReadStatus.Reason = zrAnyReadStatus::arsHeaderCutShort;
         return;
     }
-    FileLength = LoadBE32(h + 24);
-    FileVersion = LoadLE32(h + 28);
-    FileShapeType = LoadLE32(h + 32);
-    BoundingBox = LoadBox(h + 36);
-    ZMin = LoadLEDouble(h + 68);
-    ZMax = LoadLEDouble(h + 76);
-    MMin = LoadLEDouble(h + 84);
-    MMax = LoadLEDouble(h + 92);
+    const zrshp::MainHeader header = zrshp::LoadMainHeader(h);
+    FileLength = header.FileLength;
+    FileVersion = header.Version;
+    FileShapeType = header.ShapeType;
+    BoundingBox = header.Box;
+    ZMin = header.ZMin;
+    ZMax = header.ZMax;
+    MMin = header.MMin;
+    MMax = header.MMax;
     const Family family = FamilyOf(FileShapeType);
     if (family == Family::kNone) {
         ShapeType = FileShapeType;

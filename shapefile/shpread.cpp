@@ -9,6 +9,7 @@
 #include "shpread.h"
 
 #include "shpalloc.h"
+#include "shpload.h"
 
 #include <bit>
 #include <cstdint>
@@ -19,42 +20,21 @@
 
 namespace {
 
-constexpr long kFileCode = 9994;
-constexpr int kHeaderSize = 100;
+using zrshp::kFileCode;
+constexpr int kHeaderSize = static_cast<int>(zrshp::kHeaderSize);
 // Records claiming more bytes than this are checked against the file's size
 // before anything is allocated for them.
 constexpr std::uint64_t kUncheckedRecordBytes = 16u << 20;
 
 constexpr std::streamsize kStreamBuffer = 1 << 16;
 
-constexpr bool kHostIsLittle = std::endian::native == std::endian::little;
-
-// Plain loads of the file's values: one move each, and a byte swap where the
-// host's order is not the file's.
-std::uint32_t Load32(const unsigned char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-std::int32_t LoadLE32(const unsigned char* p) {
-    std::uint32_t v = Load32(p);
-    if constexpr (!kHostIsLittle) v = __builtin_bswap32(v);
-    return static_cast<std::int32_t>(v);
-}
-
-std::int32_t LoadBE32(const unsigned char* p) {
-    std::uint32_t v = Load32(p);
-    if constexpr (kHostIsLittle) v = __builtin_bswap32(v);
-    return static_cast<std::int32_t>(v);
-}
-
-double LoadLEDouble(const unsigned char* p) {
-    std::uint64_t bits;
-    std::memcpy(&bits, p, sizeof bits);
-    if constexpr (!kHostIsLittle) bits = __builtin_bswap64(bits);
-    return std::bit_cast<double>(bits);
-}
+using zrshp::kHostIsLittle;
+using zrshp::LoadBE32;
+using zrshp::LoadBEDouble;
+using zrshp::LoadBox;
+using zrshp::LoadLE32;
+using zrshp::LoadLEDouble;
+using zrshp::LoadPoint;
 
 void PutLE32(std::vector<unsigned char>& out, long val) {
     auto v = static_cast<std::uint32_t>(val);
@@ -78,29 +58,10 @@ void PutBox(std::vector<unsigned char>& out, const zrDoubleRect& r) {
     PutLEDouble(out, r.top);
 }
 
-zrDoubleRect LoadBox(const unsigned char* p) {
-    zrDoubleRect r;
-    r.left = LoadLEDouble(p);
-    r.bottom = LoadLEDouble(p + 8);
-    r.right = LoadLEDouble(p + 16);
-    r.top = LoadLEDouble(p + 24);
-    return r;
-}
-
-// Big-endian doubles: the little-endian bytes reversed.
-double LoadBEDouble(const unsigned char* p) {
-    unsigned char b[8];
-    std::memcpy(b, p, sizeof b);
-    zrEndianConverter::Switch(b, sizeof b);
-    return LoadLEDouble(b);
-}
-
 void PutBEDouble(std::vector<unsigned char>& out, double val) {
     PutLEDouble(out, val);
     zrEndianConverter::Switch(out.data() + out.size() - 8, 8);
 }
-
-zrArcViewPoint LoadPoint(const unsigned char* p) { return {LoadLEDouble(p), LoadLEDouble(p + 8)}; }
 
 void PutPoint(std::vector<unsigned char>& out, const zrArcViewPoint& p) {
     PutLEDouble(out, p.x);
@@ -673,17 +634,18 @@ void zrArcViewShapeReader::PrepareToReadShapes(ifstream& istr) {
 }
 
 bool zrArcViewShapeReader::ReadHeaderAfterCode(ifstream& istr) {
-    unsigned char h[kHeaderSize - 4];
-    if (!ReadExact(istr, h, sizeof h)) {
+    unsigned char h[kHeaderSize] = {};
+    if (!ReadExact(istr, h + 4, kHeaderSize - 4)) {
         // A header cut short describes nothing: no type, so no records.
         FileLength = FileVersion = ShapeType = 0;
         BoundingBox = zrDoubleRect{0, 0, 0, 0};
         return false;
     }
-    FileLength = LoadBE32(h + 20);
-    FileVersion = LoadLE32(h + 24);
-    ShapeType = LoadLE32(h + 28);
-    BoundingBox = LoadBox(h + 32);
+    const zrshp::MainHeader header = zrshp::LoadMainHeader(h);
+    FileLength = header.FileLength;
+    FileVersion = header.Version;
+    ShapeType = header.ShapeType;
+    BoundingBox = header.Box;
     return true;
 }
 
