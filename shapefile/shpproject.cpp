@@ -72,15 +72,15 @@ void zrArcViewShapeReader::ProjectShapesToSurface(double Extent) {
         }
     }
     switch (ShapeType) {
-        case 3:
-        case 5:
+        case zrShapeArc:
+        case zrShapePolygon:
             ForEachArcPoint(Shapes2, NumShapes, [this](zrArcViewPoint& p) {
                 ProjectPointToSurface(p);
                 p.x = p.x * ExtentFactor;
                 p.y = p.y * ExtentFactor;
             });
             break;
-        case 1:
+        case zrShapePoint:
             ForEachPointShape(Shapes2, NumShapes,
                               [this](zrArcViewPoint& p) { ProjectPointToSurface(p); });
             break;
@@ -104,11 +104,11 @@ void zrArcViewShapeReader::ProjectShapesToScale(TPoint CenterPoint, zrArcViewPoi
         ProjectPointToScale(p, CenterPoint, CenterLatLong, latScale, longScale, YDirection);
     };
     switch (ShapeType) {
-        case 3:
-        case 5:
+        case zrShapeArc:
+        case zrShapePolygon:
             ForEachArcPoint(Shapes2, NumShapes, project);
             break;
-        case 1:
+        case zrShapePoint:
             ForEachPointShape(Shapes2, NumShapes, project);
             break;
         default:

@@ -217,7 +217,7 @@ Reason ReadArcContent(Source& in, long contentLength, long type, zrArcViewArcSha
                       std::vector<std::int32_t>& starts) {
     // Content bytes after the type, which has been read.
     const std::uint64_t content = 2 * static_cast<std::uint64_t>(contentLength);
-    if (type == 0) {
+    if (type == zrShapeNull) {
         // A null record carries its type alone; further content, if any, is
         // passed over and kept as zeros.
         if (!Skip(in, content - 4)) return Reason::CutShort;
@@ -230,7 +230,7 @@ Reason ReadArcContent(Source& in, long contentLength, long type, zrArcViewArcSha
         shape.NumPoints = 0;
         return Reason::Complete;
     }
-    if (type != 3 && type != 5) return Reason::WrongType;
+    if (type != zrShapeArc && type != zrShapePolygon) return Reason::WrongType;
     if (content < kArcFixedBytes) return Reason::BadContentLength;
 
     unsigned char fixed[40];
@@ -317,7 +317,7 @@ bool ReadArcRecordBody(std::istream& in, zrArcViewArcShape& shape) {
 std::uint64_t WrittenContentBytes(const zrArcViewShape* shape) {
     auto* arc = dynamic_cast<const zrArcViewArcShape*>(shape);
     if (!arc) return 4;
-    if (arc->ShapeType == 0)
+    if (arc->ShapeType == zrShapeNull)
         return arc->ContentLength > 2 ? 2 * std::uint64_t(arc->ContentLength) : 4;
     std::uint64_t bytes = kArcFixedBytes;
     if (!arc->ShapePart) return bytes;
@@ -335,7 +335,7 @@ std::uint64_t WrittenContentBytes(const zrArcViewShape* shape) {
 void EncodeArcBody(const zrArcViewArcShape& shape, std::vector<unsigned char>& out) {
     PutBE32(out, static_cast<long>(WrittenContentBytes(&shape) / 2));
     PutLE32(out, shape.ShapeType);
-    if (shape.ShapeType == 0) return;
+    if (shape.ShapeType == zrShapeNull) return;
     PutBox(out, shape.Box);
     PutLE32(out, shape.NumParts);
     PutLE32(out, shape.NumPoints);
@@ -359,7 +359,7 @@ void EncodeArcBody(const zrArcViewArcShape& shape, std::vector<unsigned char>& o
 // The zeros of a null record whose content length counts more than its type,
 // so that the records after it stay where their lengths say.
 void WriteNullPadding(std::ostream& out, const zrArcViewArcShape& shape) {
-    if (shape.ShapeType != 0 || shape.ContentLength <= 2) return;
+    if (shape.ShapeType != zrShapeNull || shape.ContentLength <= 2) return;
     static const char zeros[4096] = {};
     std::uint64_t left = 2 * static_cast<std::uint64_t>(shape.ContentLength) - 4;
     while (left > 0 && out) {
@@ -568,15 +568,15 @@ void zrArcViewShapeReader::ReadShapes(char* file) {
         if (!istr) return;
         PrepareToReadShapes(istr);
         if (ReadStatus_.Why != Reason::Complete) return;
-        if (ShapeType == 3 || ShapeType == 5) ReserveForFile(istr);
+        if (ShapeType == zrShapeArc || ShapeType == zrShapePolygon) ReserveForFile(istr);
         switch (ShapeType) {
-            case 1:
+            case zrShapePoint:
                 ReadPoints(istr);
                 break;
-            case 3:
+            case zrShapeArc:
                 ReadArcs(istr);
                 break;
-            case 5:
+            case zrShapePolygon:
                 ReadPolygons(istr);
                 break;
             default:
@@ -730,7 +730,7 @@ void zrArcViewShapeReader::ReadPolygon(ifstream& istr) {
 }
 
 // Point records are not read: the status says so.
-void zrArcViewShapeReader::ReadPoints(ifstream&) { ReadStatus_ = StatusOf(Reason::WrongType, 1); }
+void zrArcViewShapeReader::ReadPoints(ifstream&) { ReadStatus_ = StatusOf(Reason::WrongType, zrShapePoint); }
 
 void zrArcViewShapeReader::WriteShapes(char* file) {
     WriteComplete_ = false;
@@ -742,7 +742,7 @@ void zrArcViewShapeReader::WriteShapes(char* file) {
         // The header gets the length of the bytes written, whatever length
         // was read, once there is a shapefile header or records to write; a
         // reader that never read a header writes its own fields as they are.
-        const bool records = ShapeType == 3 || ShapeType == 5;
+        const bool records = ShapeType == zrShapeArc || ShapeType == zrShapePolygon;
         std::uint64_t bytes = kHeaderSize;
         if (records)
             for (long i = 0; i < NumShapes; ++i) bytes += 8 + WrittenContentBytes(Shapes2[i]);
@@ -759,13 +759,13 @@ void zrArcViewShapeReader::WriteShapes(char* file) {
         h.insert(h.end(), 32, 0);
         WriteBytes(ostr, h);
         switch (ShapeType) {
-            case 1:
+            case zrShapePoint:
                 WritePoints(ostr);
                 break;
-            case 3:
+            case zrShapeArc:
                 WriteArcs(ostr);
                 break;
-            case 5:
+            case zrShapePolygon:
                 WritePolygons(ostr);
                 break;
             default:

@@ -31,6 +31,119 @@
 using std::ifstream;
 using std::ofstream;
 
+/// The shape types of the format, each with the number a main file stores
+/// (as shapelib's SHPT_* constants). Arc is the format's polyline.
+enum zrShapeType : int {
+    zrShapeNull = 0,          ///< a record without geometry
+    zrShapePoint = 1,         ///< one point
+    zrShapeArc = 3,           ///< polyline: parts of points
+    zrShapePolygon = 5,       ///< polygon: rings of points
+    zrShapeMultiPoint = 8,    ///< a set of points
+    zrShapePointZ = 11,       ///< a point with Z (and optional M)
+    zrShapeArcZ = 13,         ///< a polyline with Z (and optional M)
+    zrShapePolygonZ = 15,     ///< a polygon with Z (and optional M)
+    zrShapeMultiPointZ = 18,  ///< a set of points with Z (and optional M)
+    zrShapePointM = 21,       ///< a point with M
+    zrShapeArcM = 23,         ///< a polyline with M
+    zrShapePolygonM = 25,     ///< a polygon with M
+    zrShapeMultiPointM = 28,  ///< a set of points with M
+    zrShapeMultiPatch = 31    ///< surfaces of triangle strips, fans and rings, with Z
+};
+
+/// The kinds of geometry the shape types share, whatever their Z and M.
+enum class zrShapeFamily {
+    None,        ///< a number that is no shape type of the format
+    Null,        ///< the null type
+    Point,       ///< point types
+    MultiPoint,  ///< multipoint types
+    Arc,         ///< polyline types
+    Polygon,     ///< polygon types
+    MultiPatch   ///< the multipatch type
+};
+
+/// The family of shape type `type`; None for a number the format lacks.
+constexpr zrShapeFamily zrShapeTypeFamily(long type) {
+    switch (type) {
+        case zrShapeNull:
+            return zrShapeFamily::Null;
+        case zrShapePoint:
+        case zrShapePointZ:
+        case zrShapePointM:
+            return zrShapeFamily::Point;
+        case zrShapeMultiPoint:
+        case zrShapeMultiPointZ:
+        case zrShapeMultiPointM:
+            return zrShapeFamily::MultiPoint;
+        case zrShapeArc:
+        case zrShapeArcZ:
+        case zrShapeArcM:
+            return zrShapeFamily::Arc;
+        case zrShapePolygon:
+        case zrShapePolygonZ:
+        case zrShapePolygonM:
+            return zrShapeFamily::Polygon;
+        case zrShapeMultiPatch:
+            return zrShapeFamily::MultiPatch;
+        default:
+            return zrShapeFamily::None;
+    }
+}
+
+/// Whether `type` is a shape type of the format (null included).
+constexpr bool zrShapeTypeIsKnown(long type) {
+    return zrShapeTypeFamily(type) != zrShapeFamily::None;
+}
+
+/// Whether records of `type` carry Z values (the Z types and the multipatch).
+constexpr bool zrShapeTypeHasZ(long type) {
+    return type == zrShapePointZ || type == zrShapeArcZ || type == zrShapePolygonZ ||
+           type == zrShapeMultiPointZ || type == zrShapeMultiPatch;
+}
+
+/// Whether records of `type` may carry M values (the M types, and the Z types
+/// whose M is optional).
+constexpr bool zrShapeTypeHasM(long type) {
+    return zrShapeTypeHasZ(type) || type == zrShapePointM || type == zrShapeArcM ||
+           type == zrShapePolygonM || type == zrShapeMultiPointM;
+}
+
+/// A short English name of `type` ("arc", "polygon Z", "multipatch", ...);
+/// "unknown" for a number the format lacks.
+constexpr const char* zrShapeTypeName(long type) {
+    switch (type) {
+        case zrShapeNull:
+            return "null";
+        case zrShapePoint:
+            return "point";
+        case zrShapeArc:
+            return "arc";
+        case zrShapePolygon:
+            return "polygon";
+        case zrShapeMultiPoint:
+            return "multipoint";
+        case zrShapePointZ:
+            return "point Z";
+        case zrShapeArcZ:
+            return "arc Z";
+        case zrShapePolygonZ:
+            return "polygon Z";
+        case zrShapeMultiPointZ:
+            return "multipoint Z";
+        case zrShapePointM:
+            return "point M";
+        case zrShapeArcM:
+            return "arc M";
+        case zrShapePolygonM:
+            return "polygon M";
+        case zrShapeMultiPointM:
+            return "multipoint M";
+        case zrShapeMultiPatch:
+            return "multipatch";
+        default:
+            return "unknown";
+    }
+}
+
 /// The library's module object "ShpReadDLL", alive from load to unload; null
 /// when it could not be set up.
 extern ZRAVSHP_EXPORT TModule* ShpReadModule;
