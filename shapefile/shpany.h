@@ -13,9 +13,15 @@
 /// - The reader's `GetShapeType()` is the kind the shapes were made as (1, 3
 ///   or 5; 3 for multipoints), so that the projections treat them as such;
 ///   `GetFileShapeType()` is the type the header states.
-/// - Each shape's `ShapeType` and `ContentLength` are its record's own.
+/// - Records are parsed by the same rules as `ReadShapes` parses them, so an
+///   arc or polygon record gives the same shape through either: bytes inside
+///   the content length past what the counts need are passed over, points
+///   ahead of the first part are dropped (part starts count from the first
+///   point kept), a content length of 0 is a null record. Each shape's
+///   `ShapeType` is its record's own; its `ContentLength` too, except that an
+///   arc or polygon shape (3, 5) has the length of the record it writes as.
 /// - Z and M values stay on the shape (zrArcViewMeasures, reached through
-///   `GetMeasures`), one value per point of the record. M is optional in the
+///   `GetMeasures`), one value per point of the shape. M is optional in the
 ///   file: a record that ends after its Z values has no M. Values below
 ///   -1e38 stand for "no measure" and are kept as read.
 /// - A multipatch's triangle strips and fans become the closed outline of
@@ -26,13 +32,13 @@
 /// - Reading stops before the first damaged record (cut short, a length too
 ///   small for its type's fixed fields, counts needing more bytes than its
 ///   length, part starts out of order, a type that is neither null nor the
-///   file's) and keeps the shapes read before it; `GetAnyReadStatus()` tells
-///   why, with the record number and its byte offset.
+///   file's) and keeps the shapes read before it; `GetReadStatus()` tells
+///   why, with the record's place in the file and its byte offset.
 /// - `WriteShapes` writes only arc and polygon records back as they were read;
 ///   `CanWriteShapes()` says whether the shapes held are such.
 /// - The projections move x and y alone; Z and M stay as read.
-/// - The documented reading (`ReadShapes` and the record readers) works on
-///   this reader unchanged; only `ReadAnyShapes` reads the other types.
+/// - `ReadShapes` and the record readers of zrArcViewShapeReader work on this
+///   reader unchanged; only `ReadAnyShapes` reads the other types.
 /// - `ReadAnyShapes` appends, as `ReadShapes` does: `DeleteShapes` first to
 ///   read a file on its own.
 #include "pointobj.h"
@@ -98,35 +104,9 @@ class ZRAVSHP_EXPORT zrArcViewPolygonZMShape : public zrArcViewPolygonShape,
     ~zrArcViewPolygonZMShape() override;
 };
 
-/// Why reading stopped, and where.
-struct ZRAVSHP_EXPORT zrAnyReadStatus {
-    /// The reasons reading ends with.
-    enum Code {
-        arsNone = 0,            ///< nothing read yet
-        arsComplete,            ///< every record read to the end of the file
-        arsCannotOpen,          ///< the file could not be opened
-        arsNotShapefile,        ///< the first four bytes are not 9994
-        arsHeaderCutShort,      ///< the file ends inside the header
-        arsUnknownType,         ///< the header names no shape type of the format
-        arsRecordCutShort,      ///< the file ends inside a record
-        arsLengthTooShort,      ///< a content length too small for its type's fixed fields
-        arsCountsExceedLength,  ///< counts needing more bytes than the content length
-        arsBadPartStart,        ///< part starts out of order or past the point count
-        arsOtherType,           ///< a record of a type other than null or the file's
-        arsOutOfMemory,         ///< the shapes could not be allocated
-    };
-    /// One of Code.
-    int Reason = arsNone;
-    /// Number of the record reading stopped before, counted from 1; 0 when none.
-    long Record = 0;
-    /// Byte offset in the file of that record's header, or of the damage in the header.
-    long long Offset = 0;
-    /// Shape type of that record, when it was read.
-    long RecordType = 0;
-};
-
-/// A short English text of a zrAnyReadStatus reason, for messages.
-ZRAVSHP_EXPORT const char* zrAnyReadStatusText(int Reason);
+/// The former name of the read status of ReadAnyShapes: both readers now
+/// tell why reading stopped through zrShapeReadStatus.
+using zrAnyReadStatus = zrShapeReadStatus;
 
 /// A reader of main files of every shape type; a zrArcViewShapeReader too.
 class ZRAVSHP_EXPORT zrArcViewAnyShapeReader : public zrArcViewShapeReader {
@@ -154,8 +134,8 @@ class ZRAVSHP_EXPORT zrArcViewAnyShapeReader : public zrArcViewShapeReader {
     double GetMMin() const { return MMin; }
     /// The largest M the header states.
     double GetMMax() const { return MMax; }
-    /// Why the last ReadAnyShapes ended.
-    const zrAnyReadStatus& GetAnyReadStatus() const { return AnyReadStatus; }
+    /// Why the last read ended: the same status as GetReadStatus().
+    const zrShapeReadStatus& GetAnyReadStatus() const { return GetReadStatus(); }
     /// Whether WriteShapes writes back the records held as they were read: an arc or
     /// polygon file (type 3 or 5) whose shapes are all of that kind or null, each
     /// without points ahead of its first part or bytes after its content.
@@ -172,8 +152,12 @@ class ZRAVSHP_EXPORT zrArcViewAnyShapeReader : public zrArcViewShapeReader {
     double ZMax;  ///< see ZMin
     double MMin;  ///< see ZMin
     double MMax;  ///< see ZMin
-    /// Why the last ReadAnyShapes ended.
-    zrAnyReadStatus AnyReadStatus;
+
+  private:
+    bool ReadAnyHeader(ifstream& istr);
+    // Whether every shape read since the reader was last empty holds all of
+    // its record's bytes.
+    bool KeptAsRead_ = true;
 };
 
 /// A new zrArcViewAnyShapeReader named `filename`, nothing read yet; null when out of memory.

@@ -1,15 +1,16 @@
 // Reading and writing shapefile main files.
 //
-// The record loops read each record in a few pieces (record header, type, box
-// and counts, then part starts and points as whole arrays straight into the
-// shape's own memory), so that a large file costs little more than reading
-// its bytes. Each record ends where its content length says. Damaged records
-// end the reading cleanly: nothing is allocated beyond what the file can
-// hold, and the shapes read before stay.
+// The record loop takes each record's content whole, in place in a large
+// block of the file where it lies within one, and hands it to the one record
+// parser (shprecord.h), which both readers share; so a large file costs
+// little more than reading its bytes. Each record ends where its content
+// length says. Damaged records end the reading cleanly: nothing is allocated
+// beyond what the file can hold, and the shapes read before stay.
 #include "shpread.h"
 
 #include "shpalloc.h"
 #include "shpload.h"
+#include "shprecord.h"
 
 #include <bit>
 #include <cstdint>
@@ -80,12 +81,6 @@ std::uint64_t ReadUpTo(std::istream& in, void* dst, std::uint64_t n) {
     return static_cast<std::uint64_t>(in.gcount());
 }
 
-bool Skip(std::istream& in, std::uint64_t n) {
-    if (n == 0) return true;
-    in.ignore(static_cast<std::streamsize>(n));
-    return static_cast<std::uint64_t>(in.gcount()) == n;
-}
-
 // Whether the stream still holds `n` bytes; false when it cannot tell.
 bool Holds(std::istream& in, std::uint64_t n) {
     std::streampos here = in.tellg();
@@ -126,10 +121,13 @@ class BlockReader {
         return got;
     }
 
-    bool SkipBytes(std::uint64_t n) {
-        std::uint64_t k = n < end_ - pos_ ? n : end_ - pos_;
-        pos_ += k;
-        return k == n || Skip(in_, n - k);
+    // The next `n` bytes where they lie in the block, or null when the block
+    // does not hold them all (nothing is taken then).
+    const char* TakeInPlace(std::uint64_t n) {
+        if (end_ - pos_ < n) return nullptr;
+        const char* p = buffer_ + pos_;
+        pos_ += n;
+        return p;
     }
 
     bool HoldsBytes(std::uint64_t n) {
@@ -175,25 +173,20 @@ class BlockReader {
     std::uint64_t end_ = 0;
 };
 
-bool ReadExact(BlockReader& in, void* dst, std::uint64_t n) { return in.Read(dst, n); }
 std::uint64_t ReadUpTo(BlockReader& in, void* dst, std::uint64_t n) { return in.ReadSome(dst, n); }
-bool Skip(BlockReader& in, std::uint64_t n) { return in.SkipBytes(n); }
 bool Holds(BlockReader& in, std::uint64_t n) { return in.HoldsBytes(n); }
 
-// Points arrive as little-endian doubles, x then y, which is their memory
-// layout on a little-endian host.
-static_assert(sizeof(zrArcViewPoint) == 16, "a point is two doubles back to back");
+// `n` bytes of the source in one piece: in place in the block when it holds
+// them, else copied into `scratch`; null when the source ends first.
+const unsigned char* Take(BlockReader& in, std::uint64_t n, std::vector<unsigned char>& scratch) {
+    if (const char* p = in.TakeInPlace(n)) return reinterpret_cast<const unsigned char*>(p);
+    scratch.resize(static_cast<std::size_t>(n));
+    return in.Read(scratch.data(), n) ? scratch.data() : nullptr;
+}
 
-void FixPointOrder(zrArcViewPoint* pts, long n) {
-    if constexpr (!kHostIsLittle) {
-        for (long k = 0; k < n; ++k) {
-            zrEndianConverter::Switch(&pts[k].x, 8);
-            zrEndianConverter::Switch(&pts[k].y, 8);
-        }
-    } else {
-        (void)pts;
-        (void)n;
-    }
+const unsigned char* Take(std::istream& in, std::uint64_t n, std::vector<unsigned char>& scratch) {
+    scratch.resize(static_cast<std::size_t>(n));
+    return ReadExact(in, scratch.data(), n) ? scratch.data() : nullptr;
 }
 
 using Reason = zrShapeReadStatus::Reason;
@@ -202,100 +195,31 @@ using Reason = zrShapeReadStatus::Reason;
 // box and the two counts.
 constexpr std::uint64_t kArcFixedBytes = 44;
 
-// Content length, in 16-bit words, of an arc record with these counts.
-long ArcContentWords(long numParts, long numPoints) {
-    return static_cast<long>(kArcFixedBytes / 2) + 2 * numParts + 8 * numPoints;
+// The rest of a record after its content length: its content, made into a
+// shape by the one record parser.
+template <class Source>
+zrshp::Parsed ReadRecordAfterLength(Source& in, long words, const zrshp::RecordRule& rule,
+                                    std::vector<unsigned char>& scratch,
+                                    std::unique_ptr<zrArcViewShape>& shape) {
+    if (words == 0) return zrshp::ParseRecord({nullptr, 0}, 0, rule, shape);
+    if (words < 2) return {Reason::BadContentLength};
+    const std::uint64_t bytes = 2 * static_cast<std::uint64_t>(words);
+    if (bytes > kUncheckedRecordBytes && !Holds(in, bytes)) return {Reason::CutShort};
+    const unsigned char* content = Take(in, bytes, scratch);
+    if (!content) return {Reason::CutShort};
+    return zrshp::ParseRecord({content, bytes}, words, rule, shape);
 }
 
-// Reads an arc or polygon record's content once its content length and shape
-// type are known, and fills `shape` only when the whole record was sound. The
-// record ends where its content length says: bytes past what the counts need
-// are passed over. What is kept is described by its own lengths, so that it
-// writes back as a record any reader takes the same way.
-template <class Source>
-Reason ReadArcContent(Source& in, long contentLength, long type, zrArcViewArcShape& shape,
-                      std::vector<std::int32_t>& starts) {
-    // Content bytes after the type, which has been read.
-    const std::uint64_t content = 2 * static_cast<std::uint64_t>(contentLength);
-    if (type == zrShapeNull) {
-        // A null record carries its type alone; further content, if any, is
-        // passed over and kept as zeros.
-        if (!Skip(in, content - 4)) return Reason::CutShort;
-        delete[] shape.ShapePart;
-        shape.ShapePart = nullptr;
-        shape.ContentLength = contentLength;
-        shape.ShapeType = 0;
-        shape.Box = zrDoubleRect{0, 0, 0, 0};
-        shape.NumParts = 0;
-        shape.NumPoints = 0;
-        return Reason::Complete;
-    }
-    if (type != zrShapeArc && type != zrShapePolygon) return Reason::WrongType;
-    if (content < kArcFixedBytes) return Reason::BadContentLength;
-
-    unsigned char fixed[40];
-    if (!ReadExact(in, fixed, sizeof fixed)) return Reason::CutShort;
-    long numParts = LoadLE32(fixed + 32);
-    long numPoints = LoadLE32(fixed + 36);
-    if (numParts < 0 || numPoints < 0) return Reason::CountsPastRecord;
-    const std::uint64_t need = kArcFixedBytes + 4 * static_cast<std::uint64_t>(numParts) +
-                               16 * static_cast<std::uint64_t>(numPoints);
-    if (need > content) return Reason::CountsPastRecord;
-    if (numParts == 0 && numPoints > 0) return Reason::BadPartStarts;
-    if (need > kUncheckedRecordBytes && !Holds(in, need - kArcFixedBytes)) return Reason::CutShort;
-
-    starts.resize(static_cast<size_t>(numParts));
-    if (!ReadExact(in, starts.data(), 4 * static_cast<std::uint64_t>(numParts)))
-        return Reason::CutShort;
-    long previous = 0;
-    for (std::int32_t& s : starts) {
-        if constexpr (!kHostIsLittle) zrEndianConverter::Switch(&s, 4);
-        if (s < previous || s > numPoints) return Reason::BadPartStarts;
-        previous = s;
-    }
-
-    // Points ahead of the first part belong to no part and are dropped; the
-    // part starts then count from the first point kept.
-    const long first = numParts > 0 ? starts[0] : 0;
-    std::unique_ptr<zrArcViewPart[]> parts;
-    if (numParts > 0) parts = std::make_unique<zrArcViewPart[]>(static_cast<size_t>(numParts));
-    if (!Skip(in, 16 * static_cast<std::uint64_t>(first))) return Reason::CutShort;
-    for (long i = 0; i < numParts; ++i) {
-        zrArcViewPart& part = parts[static_cast<size_t>(i)];
-        part.PartStart = starts[static_cast<size_t>(i)] - first;
-        long next = i + 1 < numParts ? starts[static_cast<size_t>(i + 1)] : numPoints;
-        part.NumPoints = next - starts[static_cast<size_t>(i)];
-        if (part.NumPoints == 0) continue;
-        part.Points = new zrArcViewPoint[static_cast<size_t>(part.NumPoints)];
-        if (!ReadExact(in, part.Points, 16 * static_cast<std::uint64_t>(part.NumPoints)))
-            return Reason::CutShort;
-        FixPointOrder(part.Points, part.NumPoints);
-    }
-    if (!Skip(in, content - need)) return Reason::CutShort;
-
-    delete[] shape.ShapePart;
-    shape.ShapePart = parts.release();
-    shape.ShapeType = type;
-    shape.Box = LoadBox(fixed);
-    shape.NumParts = numParts;
-    shape.NumPoints = numPoints - first;
-    shape.ContentLength = ArcContentWords(numParts, shape.NumPoints);
-    return Reason::Complete;
-}
-
-// After a record's content length: the rest of the record. A content length of
-// 0 is a null record without even its type, kept as a null shape of its own
-// length. Anything shorter than the type is damage.
-template <class Source>
-Reason ReadRecordAfterLength(Source& in, long contentLength, zrArcViewArcShape& shape,
-                             std::vector<std::int32_t>& starts, long& type) {
-    type = 0;
-    if (contentLength == 0) return ReadArcContent(in, 2, 0, shape, starts);
-    if (contentLength < 2) return Reason::BadContentLength;
-    unsigned char t[4];
-    if (!ReadExact(in, t, sizeof t)) return Reason::CutShort;
-    type = LoadLE32(t);
-    return ReadArcContent(in, contentLength, type, shape, starts);
+// Moves what `from` holds into `to`, whose own parts are released.
+void TakeArc(zrArcViewArcShape& to, zrArcViewArcShape& from) {
+    delete[] to.ShapePart;
+    to.ShapePart = from.ShapePart;
+    from.ShapePart = nullptr;
+    to.ShapeType = from.ShapeType;
+    to.ContentLength = from.ContentLength;
+    to.Box = from.Box;
+    to.NumParts = from.NumParts;
+    to.NumPoints = from.NumPoints;
 }
 
 // Reads the content length and everything after it into `shape`.
@@ -303,9 +227,14 @@ bool ReadArcRecordBody(std::istream& in, zrArcViewArcShape& shape) {
     unsigned char length[4];
     if (!ReadExact(in, length, sizeof length)) return false;
     try {
-        std::vector<std::int32_t> starts;
-        long type = 0;
-        return ReadRecordAfterLength(in, LoadBE32(length), shape, starts, type) == Reason::Complete;
+        std::vector<unsigned char> scratch;
+        std::unique_ptr<zrArcViewShape> read;
+        const zrshp::RecordRule rule{zrShapeFamily::Arc, zrShapeNull};
+        if (ReadRecordAfterLength(in, LoadBE32(length), rule, scratch, read).Why !=
+            Reason::Complete)
+            return false;
+        TakeArc(shape, static_cast<zrArcViewArcShape&>(*read));
+        return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -550,22 +479,28 @@ long long OffsetOf(std::istream& in) {
 
 }  // namespace
 
+bool zrArcViewShapeReader::OpenToRead(char* file, ifstream& istr,
+                                      std::unique_ptr<char[]>& buffer) {
+    if (file) {
+        char* copy = CopyName(file);
+        delete[] FileName;
+        FileName = copy;
+    }
+    if (!FileName) return false;
+    // A larger stream buffer than the default halves the system calls of a
+    // large file's many small records.
+    buffer = std::make_unique<char[]>(kStreamBuffer);
+    istr.rdbuf()->pubsetbuf(buffer.get(), kStreamBuffer);
+    istr.open(FileName, std::ios::binary);
+    return static_cast<bool>(istr);
+}
+
 void zrArcViewShapeReader::ReadShapes(char* file) {
     ReadStatus_ = StatusOf(Reason::CannotOpen);
     try {
-        if (file) {
-            char* copy = CopyName(file);
-            delete[] FileName;
-            FileName = copy;
-        }
-        if (!FileName) return;
-        // A larger stream buffer than the default halves the system calls of a
-        // large file's many small records.
-        auto buffer = std::make_unique<char[]>(kStreamBuffer);
+        std::unique_ptr<char[]> buffer;
         ifstream istr;
-        istr.rdbuf()->pubsetbuf(buffer.get(), kStreamBuffer);
-        istr.open(FileName, std::ios::binary);
-        if (!istr) return;
+        if (!OpenToRead(file, istr, buffer)) return;
         PrepareToReadShapes(istr);
         if (ReadStatus_.Why != Reason::Complete) return;
         if (ShapeType == zrShapeArc || ShapeType == zrShapePolygon) ReserveForFile(istr);
@@ -622,19 +557,18 @@ void zrArcViewShapeReader::ReserveForFile(ifstream& istr) {
 }
 
 void zrArcViewShapeReader::PrepareToReadShapes(ifstream& istr) {
-    ReadStatus_ = StatusOf(Reason::BadHeader);
-    unsigned char code[4];
-    if (!ReadExact(istr, code, sizeof code)) {
-        FileCode = 0;
-        return;
-    }
-    FileCode = LoadBE32(code);
-    if (FileCode != kFileCode) return;
-    if (ReadHeaderAfterCode(istr)) ReadStatus_ = StatusOf(Reason::Complete);
+    unsigned char header[kHeaderSize];
+    ReadHeader(istr, header);
 }
 
-bool zrArcViewShapeReader::ReadHeaderAfterCode(ifstream& istr) {
-    unsigned char h[kHeaderSize] = {};
+bool zrArcViewShapeReader::ReadHeader(ifstream& istr, unsigned char* h) {
+    ReadStatus_ = StatusOf(Reason::BadHeader);
+    if (!ReadExact(istr, h, 4)) {
+        FileCode = 0;
+        return false;
+    }
+    FileCode = LoadBE32(h);
+    if (FileCode != kFileCode) return false;
     if (!ReadExact(istr, h + 4, kHeaderSize - 4)) {
         // A header cut short describes nothing: no type, so no records.
         FileLength = FileVersion = ShapeType = 0;
@@ -646,70 +580,75 @@ bool zrArcViewShapeReader::ReadHeaderAfterCode(ifstream& istr) {
     FileVersion = header.Version;
     ShapeType = header.ShapeType;
     BoundingBox = header.Box;
+    ReadStatus_ = StatusOf(Reason::Complete);
     return true;
 }
 
 namespace {
 
 // Reads records into `reader` until the source ends (or one record, when
-// `justOne`), the first record's header being at `offset`. `damaged` tells
-// whether a damaged record stopped the reading; the end of the source inside
-// a record header ends it as the end of the source does.
-template <class ShapeClass, class Source>
+// `justOne`), the first record's header being at `offset`; records are
+// counted from 1 there. `damaged` tells whether a damaged record stopped the
+// reading; the end of the source inside a record header ends it as the end
+// of the source does. `asRead` is cleared when a shape kept does not hold its
+// record's every byte.
+template <class Source>
 zrShapeReadStatus ReadRecordLoop(zrArcViewShapeReader& reader, Source& in, bool justOne,
-                                 long long offset, bool& damaged) {
-    std::vector<std::int32_t> starts;
-    zrShapeReadStatus status;
+                                 long long offset, const zrshp::RecordRule& rule, bool& damaged,
+                                 bool& asRead) {
+    std::vector<unsigned char> scratch;
     damaged = false;
-    do {
-        status = zrShapeReadStatus{};
-        unsigned char head[8];
+    for (long record = 1;; ++record) {
+        zrShapeReadStatus status;
+        unsigned char head[zrshp::kRecordHeaderSize];
         const std::uint64_t got = ReadUpTo(in, head, sizeof head);
         if (got == 0) return status;
+        status.RecordNumber = record;
         status.ByteOffset = offset;
-        if (got >= 4) status.RecordNumber = LoadBE32(head);
         if (got < sizeof head) {
             status.Why = Reason::CutShort;
             return status;
         }
-        const long length = LoadBE32(head + 4);
-        long type = 0;
-        Reason why;
+        const long words = zrshp::LoadRecordHeader(head).Words;
+        zrshp::Parsed parsed;
         try {
-            auto shape = std::make_unique<ShapeClass>();
-            why = ReadRecordAfterLength(in, length, *shape, starts, type);
-            if (why == Reason::Complete) {
-                long before = reader.GetNumShapes();
+            std::unique_ptr<zrArcViewShape> shape;
+            parsed = ReadRecordAfterLength(in, words, rule, scratch, shape);
+            if (parsed.Why == Reason::Complete) {
+                const long before = reader.GetNumShapes();
                 reader.AddShape(shape.release());
-                if (reader.GetNumShapes() == before) why = Reason::NoMemory;
+                if (reader.GetNumShapes() == before) parsed.Why = Reason::NoMemory;
             }
         } catch (const std::bad_alloc&) {
-            why = Reason::NoMemory;
+            parsed.Why = Reason::NoMemory;
         }
-        if (why != Reason::Complete) {
-            status.Why = why;
-            if (why == Reason::WrongType) status.ShapeType = type;
+        if (parsed.Why != Reason::Complete) {
+            status.Why = parsed.Why;
+            if (parsed.Why == Reason::WrongType) status.ShapeType = parsed.Type;
             damaged = true;
             return status;
         }
-        offset += 8 + 2 * static_cast<long long>(length);
-    } while (!justOne);
-    return zrShapeReadStatus{};
+        if (!parsed.AsRead) asRead = false;
+        offset += zrshp::kRecordHeaderSize + 2 * static_cast<long long>(words);
+        if (justOne) return zrShapeReadStatus{};
+    }
 }
 
 }  // namespace
 
-template <class ShapeClass>
-void zrArcViewShapeReader::ReadRecords(ifstream& istr, bool justOne) {
+bool zrArcViewShapeReader::ReadRecords(ifstream& istr, bool justOne, zrShapeFamily madeAs,
+                                       long keeps) {
     bool damaged = false;
+    bool asRead = true;
+    const zrshp::RecordRule rule{madeAs, keeps};
     const long long offset = OffsetOf(istr);
     try {
         if (justOne) {
             // One record only: nothing may be taken from the stream beyond it.
-            ReadStatus_ = ReadRecordLoop<ShapeClass>(*this, istr, true, offset, damaged);
+            ReadStatus_ = ReadRecordLoop(*this, istr, true, offset, rule, damaged, asRead);
         } else {
             BlockReader in(istr);
-            ReadStatus_ = ReadRecordLoop<ShapeClass>(*this, in, false, offset, damaged);
+            ReadStatus_ = ReadRecordLoop(*this, in, false, offset, rule, damaged, asRead);
             if (damaged) in.GiveBack();
         }
     } catch (const std::bad_alloc&) {
@@ -717,16 +656,19 @@ void zrArcViewShapeReader::ReadRecords(ifstream& istr, bool justOne) {
         damaged = true;
     }
     if (damaged) istr.setstate(std::ios::failbit);
+    return asRead;
 }
 
-void zrArcViewShapeReader::ReadArcs(ifstream& istr) { ReadRecords<zrArcViewArcShape>(istr, false); }
+void zrArcViewShapeReader::ReadArcs(ifstream& istr) {
+    ReadRecords(istr, false, zrShapeFamily::Arc, zrShapeNull);
+}
 
 void zrArcViewShapeReader::ReadPolygons(ifstream& istr) {
-    ReadRecords<zrArcViewPolygonShape>(istr, false);
+    ReadRecords(istr, false, zrShapeFamily::Polygon, zrShapeNull);
 }
 
 void zrArcViewShapeReader::ReadPolygon(ifstream& istr) {
-    ReadRecords<zrArcViewPolygonShape>(istr, true);
+    ReadRecords(istr, true, zrShapeFamily::Polygon, zrShapeNull);
 }
 
 // Point records are not read: the status says so.

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <new>
 
 #include <owl/geometry.h>
@@ -326,7 +327,9 @@ struct ZRAVSHP_EXPORT zrShapeReadStatus {
     };
     /// The kind of stop.
     Reason Why = Complete;
-    /// Record number from the header of the record where reading stopped; 0 when none.
+    /// Place of the record where reading stopped, counted from 1 at the first
+    /// record the read met (for a whole file, the record's number in a sound
+    /// file); 0 when the reading stopped before any record.
     long RecordNumber = 0;
     /// File offset of that record's header; 0 when none.
     long long ByteOffset = 0;
@@ -414,7 +417,8 @@ class ZRAVSHP_EXPORT zrArcViewShapeReader {
     long GetFileVersion() const { return FileVersion; }
     /// The scale set by ProjectShapesToSurface (1.0 before).
     double GetExtentFactor() const { return ExtentFactor; }
-    /// Why the last ReadShapes, PrepareToReadShapes or Read* call stopped.
+    /// Why the last ReadShapes, PrepareToReadShapes, Read* call or (on the
+    /// every-type reader of shpany.h) ReadAnyShapes stopped.
     const zrShapeReadStatus& GetReadStatus() const { return ReadStatus_; }
     /// Whether the last WriteShapes opened its file, wrote every byte and closed it cleanly.
     bool GetWriteComplete() const { return WriteComplete_; }
@@ -431,10 +435,16 @@ class ZRAVSHP_EXPORT zrArcViewShapeReader {
     zrArcViewShape** Shapes2;  ///< the shapes in file order, owned by the reader
 
   private:
-    bool ReadHeaderAfterCode(ifstream& istr);
+    // The every-type reader opens, reads the header and reads the records
+    // through the same steps.
+    friend class zrArcViewAnyShapeReader;
+    bool OpenToRead(char* file, ifstream& istr, std::unique_ptr<char[]>& buffer);
+    bool ReadHeader(ifstream& istr, unsigned char* header);
     void ReserveForFile(ifstream& istr);
-    template <class ShapeClass>
-    void ReadRecords(ifstream& istr, bool justOne);
+    // Reads records, keeping null records and those of type `keeps` (arc and
+    // polygon records both for zrShapeNull) as shapes of the family `madeAs`;
+    // whether every shape kept holds all of its record's bytes.
+    bool ReadRecords(ifstream& istr, bool justOne, zrShapeFamily madeAs, long keeps);
     void WriteRecords(ofstream& ostr);
 
     // Spare room at the end of Shapes2, so that appending stays linear. It is

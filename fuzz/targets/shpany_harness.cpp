@@ -76,12 +76,11 @@ std::string ShapefileAny(const std::uint8_t* data, std::size_t size) {
 
     zrArcViewAnyShapeReader reader;
     reader.ReadAnyShapes(const_cast<char*>(input.Path().c_str()));
-    const zrAnyReadStatus& s = reader.GetAnyReadStatus();
-    if (s.Reason == zrAnyReadStatus::arsNone || s.Reason == zrAnyReadStatus::arsCannotOpen)
-        return "an in-memory file was not read";
-    if (s.Record != 0 && s.Record != reader.GetNumShapes() + 1)
+    const zrShapeReadStatus& s = reader.GetReadStatus();
+    if (s.Why == zrShapeReadStatus::CannotOpen) return "an in-memory file was not read";
+    if (s.RecordNumber != 0 && s.RecordNumber != reader.GetNumShapes() + 1)
         return "the record reading stopped before is not the one after the last shape";
-    if (s.Offset < 0 || static_cast<std::size_t>(s.Offset) > size)
+    if (s.ByteOffset < 0 || static_cast<std::size_t>(s.ByteOffset) > size)
         return "a stop offset outside the file";
     for (long i = 0; i < reader.GetNumShapes(); ++i) {
         std::string fault = CheckShape(reader.GetShape2(static_cast<int>(i)));
@@ -93,7 +92,7 @@ std::string ShapefileAny(const std::uint8_t* data, std::size_t size) {
         const std::string written = output.Contents();
         zrArcViewAnyShapeReader reread;
         reread.ReadAnyShapes(const_cast<char*>(output.Path().c_str()));
-        if (reread.GetAnyReadStatus().Reason != zrAnyReadStatus::arsComplete)
+        if (reread.GetReadStatus().Why != zrShapeReadStatus::Complete)
             return "a written file does not read back whole";
         if (reread.GetNumShapes() != reader.GetNumShapes())
             return "a written file reads back with a different number of shapes";

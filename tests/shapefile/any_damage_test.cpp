@@ -16,6 +16,7 @@ using shptest::Bytes;
 using shptest::PutBE32;
 using shptest::PutLE32;
 using shptest::PutLEDouble;
+using Reason = zrShapeReadStatus::Reason;
 
 void PutBox(Bytes& b) {
     for (double v : {0.0, 0.0, 10.0, 10.0}) PutLEDouble(b, v);
@@ -99,7 +100,7 @@ struct DamageCase {
     const char* name;
     Bytes file;
     long shapes;  // shapes read
-    int reason;   // why reading ended
+    Reason reason;  // why reading ended
     long record;  // the record it stopped before (0: none)
     long long offset;
 };
@@ -116,10 +117,10 @@ TEST_P(AnyDamage, Read_KeepsRecordsAheadAndSaysWhy) {
     auto name = shptest::CName(dir.File("f.shp"));
     reader.ReadAnyShapes(name.data());
     EXPECT_EQ(reader.GetNumShapes(), c.shapes);
-    const zrAnyReadStatus& s = reader.GetAnyReadStatus();
-    EXPECT_EQ(s.Reason, c.reason) << zrAnyReadStatusText(s.Reason);
-    EXPECT_EQ(s.Record, c.record);
-    EXPECT_EQ(s.Offset, c.offset);
+    const zrShapeReadStatus& s = reader.GetReadStatus();
+    EXPECT_EQ(s.Why, c.reason) << s.Text();
+    EXPECT_EQ(s.RecordNumber, c.record);
+    EXPECT_EQ(s.ByteOffset, c.offset);
     // Whatever was read can be walked, drawn and projected.
     for (long i = 0; i < reader.GetNumShapes(); ++i) {
         const zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
@@ -138,66 +139,68 @@ TEST_P(AnyDamage, Read_KeepsRecordsAheadAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     AnyRead, AnyDamage,
     testing::Values(
-        DamageCase{"Sound", kThreePoints, 3, zrAnyReadStatus::arsComplete, 0, 0},
+        DamageCase{"Sound", kThreePoints, 3, Reason::Complete, 0, 0},
         DamageCase{"CutInsideRecord", Cut(kThreePoints, 100 + 28 + 20), 1,
-                   zrAnyReadStatus::arsRecordCutShort, 2, 128},
+                   Reason::CutShort, 2, 128},
         DamageCase{"CutInsideRecordHeader", Cut(kThreePoints, 100 + 28 + 28 + 5), 2,
-                   zrAnyReadStatus::arsRecordCutShort, 3, 156},
-        DamageCase{"TrailingBytes", Append(kThreePoints, 3), 3, zrAnyReadStatus::arsRecordCutShort,
+                   Reason::CutShort, 3, 156},
+        DamageCase{"TrailingBytes", Append(kThreePoints, 3), 3, Reason::CutShort,
                    4, 184},
-        DamageCase{"HeaderCutShort", Cut(kThreePoints, 60), 0, zrAnyReadStatus::arsHeaderCutShort,
+        DamageCase{"HeaderCutShort", Cut(kThreePoints, 60), 0, Reason::BadHeader,
                    0, 0},
-        DamageCase{"NotAShapefile", Bytes(120, 0), 0, zrAnyReadStatus::arsNotShapefile, 0, 0},
-        DamageCase{"UnknownType", FileOf(2, {{Point(1, 1, 2)}}), 0, zrAnyReadStatus::arsUnknownType,
+        DamageCase{"NotAShapefile", Bytes(120, 0), 0, Reason::BadHeader, 0, 0},
+        DamageCase{"UnknownType", FileOf(2, {{Point(1, 1, 2)}}), 0, Reason::WrongType,
                    0, 0},
         DamageCase{"PointLengthTooShort",
                    FileOf(1, {{Point(1, 1, 2)}, {Point(1, 3, 4), 8}, {Point(1, 5, 6)}}), 1,
-                   zrAnyReadStatus::arsLengthTooShort, 2, 128},
-        DamageCase{"ZeroLength", FileOf(1, {{Point(1, 1, 2)}, {Null(), 0}}), 1,
-                   zrAnyReadStatus::arsLengthTooShort, 2, 128},
+                   Reason::BadContentLength, 2, 128},
+        // A content length of 0 is a null record without its type; the type's
+        // four bytes after it are then too few for the next record header.
+        DamageCase{"ZeroLength", FileOf(1, {{Point(1, 1, 2)}, {Null(), 0}}), 2, Reason::CutShort,
+                   3, 136},
         DamageCase{"NegativeLength", FileOf(1, {{Point(1, 1, 2)}, {Null(), -5}}), 1,
-                   zrAnyReadStatus::arsLengthTooShort, 2, 128},
+                   Reason::BadContentLength, 2, 128},
         DamageCase{"HugeLength", FileOf(1, {{Point(1, 1, 2)}, {Point(1, 3, 4), 0x7fffffff}}), 1,
-                   zrAnyReadStatus::arsRecordCutShort, 2, 128},
+                   Reason::CutShort, 2, 128},
         DamageCase{"PointZWithoutZ", FileOf(11, {{Point(11, 1, 2, {3})}, {Point(11, 3, 4)}}), 1,
-                   zrAnyReadStatus::arsLengthTooShort, 2, 136},
+                   Reason::BadContentLength, 2, 136},
         DamageCase{"OtherType", FileOf(11, {{Point(11, 1, 2, {3})}, {Point(1, 3, 4)}}), 1,
-                   zrAnyReadStatus::arsOtherType, 2, 136},
+                   Reason::WrongType, 2, 136},
         DamageCase{"MultipointCountPastLength",
                    FileOf(8, {{Multi(8, 2, {1, 1, 2, 2})}, {Multi(8, 3, {1, 1, 2, 2})}}), 1,
-                   zrAnyReadStatus::arsCountsExceedLength, 2, 100 + 8 + 72},
+                   Reason::CountsPastRecord, 2, 100 + 8 + 72},
         DamageCase{"MultipointNegativeCount", FileOf(8, {{Multi(8, -1, {})}}), 0,
-                   zrAnyReadStatus::arsCountsExceedLength, 1, 100},
+                   Reason::CountsPastRecord, 1, 100},
         DamageCase{"MultipointZWithoutZ", FileOf(18, {{Multi(18, 2, {1, 1, 2, 2})}}), 0,
-                   zrAnyReadStatus::arsCountsExceedLength, 1, 100},
+                   Reason::CountsPastRecord, 1, 100},
         DamageCase{"PolylineZWithoutZ",
                    FileOf(13, {{Parts(13, {0}, 2, {1, 1, 2, 2}, {0, 1, 0, 1})},
                                {Parts(13, {0}, 2, {1, 1, 2, 2}, {0, 1, 0})}}),
-                   1, zrAnyReadStatus::arsCountsExceedLength, 2, 100 + 8 + 112},
+                   1, Reason::CountsPastRecord, 2, 100 + 8 + 112},
         DamageCase{"PartsPastLength", FileOf(5, {{Parts(5, {0, 2}, 2, {1, 1, 2, 2}), 30}}), 0,
-                   zrAnyReadStatus::arsCountsExceedLength, 1, 100},
+                   Reason::CountsPastRecord, 1, 100},
         DamageCase{
             "PartStartsDescending",
             FileOf(3, {{Parts(3, {0}, 2, {1, 1, 2, 2})}, {Parts(3, {1, 0}, 2, {1, 1, 2, 2})}}), 1,
-            zrAnyReadStatus::arsBadPartStart, 2, 100 + 8 + 80},
+            Reason::BadPartStarts, 2, 100 + 8 + 80},
         DamageCase{"PartStartPastPoints", FileOf(3, {{Parts(3, {3}, 2, {1, 1, 2, 2})}}), 0,
-                   zrAnyReadStatus::arsBadPartStart, 1, 100},
+                   Reason::BadPartStarts, 1, 100},
         DamageCase{"PointsWithoutParts", FileOf(3, {{Parts(3, {}, 2, {1, 1, 2, 2})}}), 0,
-                   zrAnyReadStatus::arsBadPartStart, 1, 100},
+                   Reason::BadPartStarts, 1, 100},
         DamageCase{"MultipatchZPastLength",
                    FileOf(31, {{Parts(31, {0}, 1, {1, 1}, {0, 0, 0}), 34}}), 0,
-                   zrAnyReadStatus::arsCountsExceedLength, 1, 100}),
+                   Reason::CountsPastRecord, 1, 100}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(AnyRead, MissingFile_CannotOpen) {
     zrArcViewAnyShapeReader reader;
     auto name = shptest::CName("no/such/file.shp");
     reader.ReadAnyShapes(name.data());
-    EXPECT_EQ(reader.GetAnyReadStatus().Reason, zrAnyReadStatus::arsCannotOpen);
+    EXPECT_EQ(reader.GetReadStatus().Why, zrShapeReadStatus::CannotOpen);
     EXPECT_EQ(reader.GetFileCode(), 0);
     zrArcViewAnyShapeReader unnamed;
     unnamed.ReadAnyShapes(nullptr);
-    EXPECT_EQ(unnamed.GetAnyReadStatus().Reason, zrAnyReadStatus::arsCannotOpen);
+    EXPECT_EQ(unnamed.GetReadStatus().Why, zrShapeReadStatus::CannotOpen);
 }
 
 // Null records keep their rows as empty shapes of the file's kind, and bytes
@@ -214,7 +217,7 @@ TEST(AnyRead, NullsAndPadding_KeepRows) {
     zrArcViewAnyShapeReader reader;
     auto name = shptest::CName(dir.File("f.shp"));
     reader.ReadAnyShapes(name.data());
-    ASSERT_EQ(reader.GetAnyReadStatus().Reason, zrAnyReadStatus::arsComplete);
+    ASSERT_EQ(reader.GetReadStatus().Why, zrShapeReadStatus::Complete);
     ASSERT_EQ(reader.GetNumShapes(), 5);
     for (int i : {1, 3}) {
         const zrArcViewShape* null = reader.GetShape2(i);

@@ -64,7 +64,7 @@ class AnyMapFile : public testing::Test {
     void Read(zrArcViewAnyShapeReader& reader, const std::string& path) {
         auto name = shptest::CName(path);
         reader.ReadAnyShapes(name.data());
-        ASSERT_EQ(reader.GetAnyReadStatus().Reason, zrAnyReadStatus::arsComplete);
+        ASSERT_EQ(reader.GetReadStatus().Why, zrShapeReadStatus::Complete);
     }
     zrtest::TempDir dir;
 };

@@ -109,7 +109,7 @@ TEST_P(AnyFixture, Read_AsPyshpReadsIt) {
     zrArcViewAnyShapeReader reader;
     auto path = shptest::CName(zrtest::DataPath("shapefile/any/" + name));
     reader.ReadAnyShapes(path.data());
-    EXPECT_EQ(reader.GetAnyReadStatus().Reason, zrAnyReadStatus::arsComplete);
+    EXPECT_EQ(reader.GetReadStatus().Why, zrShapeReadStatus::Complete);
     EXPECT_EQ(reader.GetFileShapeType(), e.type);
     ASSERT_EQ(reader.GetNumShapes(), static_cast<long>(e.records.size()));
 
@@ -226,7 +226,7 @@ TEST(AnyRead, ArcAndPolygonFiles_WriteBackAsDocumentedReader) {
         plain.ReadShapes(path.data());
         zrArcViewAnyShapeReader any;
         any.ReadAnyShapes(path.data());
-        ASSERT_EQ(any.GetAnyReadStatus().Reason, zrAnyReadStatus::arsComplete) << name;
+        ASSERT_EQ(any.GetReadStatus().Why, zrShapeReadStatus::Complete) << name;
         EXPECT_TRUE(any.CanWriteShapes()) << name;
         EXPECT_EQ(any.GetNumShapes(), plain.GetNumShapes()) << name;
         shptest::WriteFile(plain, dir.File("plain.shp"));

@@ -9,8 +9,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "shpany.h"
 #include "shpbytes.h"
 #include "shpread.h"
 #include "testsupport.h"
@@ -358,6 +360,37 @@ TEST_P(RecordRules, ReadShapes_KeepsWhatTheRulesAllowAndWritesItBackReadable) {
 #if ZR_HAVE_SHAPELIB
     EXPECT_EQ(ShapelibShapes(out), shapes);
 #endif
+}
+
+// The every-type reader parses records with the same rules: the same shapes
+// of the same classes and lengths, and the same stop.
+TEST_P(RecordRules, ReadAnyShapes_SameShapesAndStopAsReadShapes) {
+    const RuleCase& c = GetParam();
+    zrtest::TempDir dir;
+    const std::string in = dir.File("in.shp");
+    zrtest::WriteFileBytes(in, c.make());
+    zrArcViewShapeReader plain;
+    shptest::ReadFile(plain, in);
+    zrArcViewAnyShapeReader any;
+    auto name = shptest::CName(in);
+    any.ReadAnyShapes(name.data());
+
+    const zrShapeReadStatus& p = plain.GetReadStatus();
+    const zrShapeReadStatus& a = any.GetReadStatus();
+    EXPECT_EQ(a.Why, p.Why) << a.Text();
+    EXPECT_EQ(a.RecordNumber, p.RecordNumber);
+    EXPECT_EQ(a.ByteOffset, p.ByteOffset);
+    EXPECT_EQ(a.ShapeType, p.ShapeType);
+    ASSERT_EQ(any.GetNumShapes(), plain.GetNumShapes());
+    for (int i = 0; i < plain.GetNumShapes(); ++i) {
+        SCOPED_TRACE("shape " + std::to_string(i));
+        auto* ps = static_cast<zrArcViewArcShape*>(plain.GetShape2(i));
+        auto* as = static_cast<zrArcViewArcShape*>(any.GetShape2(i));
+        EXPECT_EQ(typeid(*as), typeid(*ps));
+        EXPECT_EQ(as->NumPoints, ps->NumPoints);
+        EXPECT_EQ(as->ContentLength, ps->ContentLength);
+    }
+    EXPECT_EQ(Describe(any), Describe(plain));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordRules, ::testing::ValuesIn(Cases()),

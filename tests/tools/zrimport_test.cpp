@@ -357,7 +357,7 @@ TEST(ZrimportImport, Failures_ReportedOnStderr) {
          "tools/types/unknown.shp: unknown (shape type 7) files are not read by this tool"},
         {"damaged point file", "import tools/types/cut.shp", 1,
          "tools/types/cut.shp: point (shape type 1) file: reading stopped at record 3 (byte "
-         "offset 156): the file ends inside a record; 2 of at least 3 records read"},
+         "offset 156): cut short; 2 of at least 3 records read"},
         {"point copy", "copy tools/flow/points.shp '" + dir.File("p.shp") + "'", 1,
          "shape type 1 (point) is not copied; only polygon (5) and arc (3) files are; nothing "
          "was written"},

@@ -21,31 +21,18 @@ std::int32_t BigEndian32(const unsigned char* b) {
                                      (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]});
 }
 
-// Where the library's reading stopped, from the reader's read status.
+// Where the library's reading stopped, from the read status either reading sets.
 ReadStop StopOf(const zrArcViewShapeReader& reader) {
     const zrShapeReadStatus& status = reader.GetReadStatus();
     ReadStop stop;
     if (status.Why == zrShapeReadStatus::Complete) return stop;
     stop.Stopped = true;
-    // The number in the record's own header, unless damage left none.
+    // The record's place in the file, counted from 1 (none when no record was reached).
     stop.RecordNumber = status.RecordNumber > 0
                             ? static_cast<unsigned long>(status.RecordNumber)
                             : static_cast<unsigned long>(reader.GetNumShapes()) + 1;
     stop.ByteOffset = static_cast<std::uint64_t>(std::max(0LL, status.ByteOffset));
     stop.Why = status.Text();
-    return stop;
-}
-
-// The same, from the every-type reading's status.
-ReadStop StopOf(const zrArcViewAnyShapeReader& reader) {
-    const zrAnyReadStatus& status = reader.GetAnyReadStatus();
-    ReadStop stop;
-    if (status.Reason == zrAnyReadStatus::arsComplete) return stop;
-    stop.Stopped = true;
-    stop.RecordNumber = status.Record > 0 ? static_cast<unsigned long>(status.Record)
-                                          : static_cast<unsigned long>(reader.GetNumShapes()) + 1;
-    stop.ByteOffset = static_cast<std::uint64_t>(std::max(0LL, status.Offset));
-    stop.Why = zrAnyReadStatusText(status.Reason);
     return stop;
 }
 
@@ -218,7 +205,7 @@ Outcome ReadShapefile(const std::string& path, ShapeFile& file) {
     file.Walk = WalkRecords(path);
     file.Type = reader.GetShapeType();
     if (IsArcOrPolygonType(file.Type)) {
-        file.Stop = StopOf(static_cast<const zrArcViewShapeReader&>(reader));
+        file.Stop = StopOf(reader);
     } else if (IsReadType(file.Type)) {
         reader.DeleteShapes();
         reader.ReadAnyShapes(nullptr);
