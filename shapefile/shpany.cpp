@@ -29,10 +29,10 @@ zrArcViewArcZMShape::~zrArcViewArcZMShape() = default;
 zrArcViewPolygonZMShape::~zrArcViewPolygonZMShape() = default;
 
 zrArcViewAnyShapeReader::zrArcViewAnyShapeReader()
-    : FileShapeType(0), ZMin(0), ZMax(0), MMin(0), MMax(0) {}
+    : FileShapeType(zrShapeNull), ZMin(0), ZMax(0), MMin(0), MMax(0) {}
 
 zrArcViewAnyShapeReader::zrArcViewAnyShapeReader(char* file)
-    : zrArcViewShapeReader(file), FileShapeType(0), ZMin(0), ZMax(0), MMin(0), MMax(0) {}
+    : zrArcViewShapeReader(file), FileShapeType(zrShapeNull), ZMin(0), ZMax(0), MMin(0), MMax(0) {}
 
 zrArcViewAnyShapeReader::~zrArcViewAnyShapeReader() = default;
 

@@ -300,7 +300,7 @@ void WriteNullPadding(std::ostream& out, const zrArcViewArcShape& shape) {
 
 void EncodeNullBody(std::vector<unsigned char>& out) {
     PutBE32(out, 2);
-    PutLE32(out, 0);
+    PutLE32(out, zrShapeNull);
 }
 
 void WriteBytes(std::ostream& out, const std::vector<unsigned char>& bytes) {
@@ -446,7 +446,7 @@ zrArcViewShapeReader::zrArcViewShapeReader()
       FileVersion(0),
       BoundingBox{0, 0, 0, 0},
       ExtentFactor(1.0),
-      ShapeType(0),
+      ShapeType(zrShapeNull),
       NumShapes(0),
       Shapes2(nullptr),
       Capacity_(0),

@@ -233,7 +233,7 @@ class ZRAVSHP_EXPORT zrArcViewShape {
     ///@}
 
     /// A shape of type 0 and content length 0.
-    zrArcViewShape() : ShapeType(0), ContentLength(0) {}
+    zrArcViewShape() : ShapeType(zrShapeNull), ContentLength(0) {}
     /// Releases what the shape owns.
     virtual ~zrArcViewShape();
     /// Identity: non-zero only when OtherShape is this very object.
