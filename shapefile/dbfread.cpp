@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "fielddesc.h"
 #include "graphobj.h"
@@ -86,6 +87,8 @@ struct Results {
     CharStarArray*& Data;
     int& Entries;
     char (&OpenError)[128];  // empty once the table is open
+    std::vector<bool>& Deleted;
+    unsigned char& LanguageDriver;
 };
 
 void SetText(char (&to)[128], const char* text) { std::snprintf(to, sizeof to, "%s", text); }
@@ -97,29 +100,49 @@ void SetEngineReason(char (&to)[128], const char* fallback) {
     SetText(to, told ? info.szErrCode : fallback);
 }
 
-// The engine work between DbiInitFn and the ending; returns whether the
-// ending closes the database first.
-bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, Results out) {
+// Starts the engine and opens the table; null, with `why` set, when it did
+// not. `hDb` is the database to close afterwards, or null.
+hDBICur OpenTable(const char* filename, hDBIDb& hDb, char (&why)[128]) {
+    hDb = nullptr;
     if (DbiInitFn(DBIINTFVER, nullptr) != DBIERR_NONE) {
-        SetText(out.OpenError, "the database engine did not start");
-        return false;
+        SetText(why, "the database engine did not start");
+        return nullptr;
     }
     if (DbiOpenDatabase(nullptr, nullptr, dbiREADONLY, dbiOPENSHARED, nullptr, 0, nullptr, nullptr,
                         &hDb) != DBIERR_NONE) {
-        SetText(out.OpenError, "the database engine opened no database");
+        SetText(why, "the database engine opened no database");
         hDb = nullptr;
-        return false;
+        return nullptr;
     }
     hDBICur hCur = nullptr;
     if (DbiOpenTable(hDb, filename, "DBASE", nullptr, nullptr, 0, dbiREADONLY, dbiOPENSHARED,
                      xltNONE, false, nullptr, &hCur) != DBIERR_NONE) {
-        SetEngineReason(out.OpenError, "the engine refused the table");
-        return true;
+        SetEngineReason(why, "the engine refused the table");
+        return nullptr;
     }
-    out.OpenError[0] = '\0';
+    why[0] = '\0';
+    return hCur;
+}
+
+// The deletion flag of every record the engine delivers, in file order.
+bool ReadDeletionFlags(hDBICur hCur, std::vector<bool>& flags) {
+    flags.clear();
+    if (DbiSetToBegin(hCur) != DBIERR_NONE) return false;
+    RECProps record{};
+    while (DbiGetNextRecord(hCur, dbiNOLOCK, nullptr, &record) == DBIERR_NONE)
+        flags.push_back(record.bDeleteFlag);
+    return true;
+}
+
+// The engine work between DbiInitFn and the ending; returns whether the
+// ending closes the database first.
+bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, Results out) {
+    hDBICur hCur = OpenTable(filename, hDb, out.OpenError);
+    if (!hCur) return hDb != nullptr;
 
     CURProps TblProps{};
     if (DbiGetCursorProps(hCur, &TblProps) != DBIERR_NONE) return false;
+    out.LanguageDriver = TblProps.iLangDriver;
     const int iFields = TblProps.iFields;
     auto pFldDescs = std::make_unique<FLDDesc[]>(static_cast<size_t>(iFields));
     // Descriptors that were not delivered would give the dialog and the reads
@@ -150,8 +173,11 @@ bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, 
     out.Entries = entries;
 
     int IsBlank = 0;
+    out.Deleted.assign(count, false);
     for (unsigned long r = 0; r < count; ++r) {
-        if (DbiGetNextRecord(hCur, dbiNOLOCK, pRecBuf.get(), nullptr) != DBIERR_NONE) return false;
+        RECProps props{};
+        if (DbiGetNextRecord(hCur, dbiNOLOCK, pRecBuf.get(), &props) != DBIERR_NONE) return false;
+        out.Deleted[r] = props.bDeleteFlag;
         for (int i = 0; i < iFields; ++i) {
             const unsigned iLen = pFldDescs[i].iLen;
             auto text = std::make_unique<char[]>(iLen + 1);
@@ -181,7 +207,8 @@ zrArcViewDBFReader::zrArcViewDBFReader(char* filename, CharStarArray fieldSelect
     bool closing;
     try {
         closing = ReadTable(filename, fieldSelector, hDb,
-                            Results{NumRecords, Data, NumDataEntries_, OpenError_});
+                            Results{NumRecords, Data, NumDataEntries_, OpenError_, Deleted_,
+                                    LanguageDriver_});
     } catch (const std::bad_alloc&) {
         closing = hDb != nullptr;
         if (OpenError_[0] != '\0') SetText(OpenError_, "out of memory");
@@ -191,3 +218,50 @@ zrArcViewDBFReader::zrArcViewDBFReader(char* filename, CharStarArray fieldSelect
 }
 
 zrArcViewDBFReader::~zrArcViewDBFReader() { ReleaseData(Data, NumDataEntries_, NumRecords); }
+
+unsigned long zrArcViewDBFReader::GetNumDeleted() const {
+    unsigned long n = 0;
+    for (bool d : Deleted_) n += d ? 1 : 0;
+    return n;
+}
+
+bool zrArcViewDBFReader::ReadTableInfo(const char* filename, zrDBFTableInfo& info) {
+    info = zrDBFTableInfo{};
+    char why[128] = "the engine refused the table";
+    hDBIDb hDb = nullptr;
+    bool described = false;
+    try {
+        if (hDBICur hCur = OpenTable(filename, hDb, why)) {
+            CURProps props{};
+            if (DbiGetCursorProps(hCur, &props) == DBIERR_NONE) {
+                std::vector<FLDDesc> descs(props.iFields);
+                if (DbiGetFieldDescs(hCur, descs.data()) == DBIERR_NONE &&
+                    ReadDeletionFlags(hCur, info.Deleted)) {
+                    info.VersionByte = props.iVersionByte;
+                    info.LanguageDriver = props.iLangDriver;
+                    info.StatedRecords = props.iStatedRecords;
+                    info.RecordLength = props.iRecSize;
+                    for (const FLDDesc& d : descs) {
+                        zrDBFFieldInfo f{};
+                        // The engine's names hold at most 11 characters.
+                        std::memcpy(f.Name, d.szName, strnlen(d.szName, sizeof f.Name - 1));
+                        f.Type = d.chNativeType;
+                        f.Width = d.iLen;
+                        f.Decimals = d.iUnits2;
+                        info.Fields.push_back(f);
+                    }
+                    described = true;
+                }
+            }
+            if (!described) SetText(why, "the engine did not describe the table");
+        }
+        if (!described) info.OpenError = why;
+    } catch (const std::bad_alloc&) {
+        info = zrDBFTableInfo{};
+        info.OpenError = "out of memory";
+        described = false;
+    }
+    if (hDb) DbiCloseDatabase(&hDb);
+    DbiExit();
+    return described;
+}

@@ -3,8 +3,40 @@
 /// The dBASE attribute table of a shapefile, read through the database engine
 /// after the user has matched the table's fields to the model's coefficients in
 /// the field matching dialog.
+#include <string>
+#include <vector>
+
 #include "ZRARRAYS.h"
 #include "zravshp_export.h"
+
+/// One field of a dBASE table, as the database engine describes it.
+struct zrDBFFieldInfo {
+    char Name[12];  ///< the name as stored, NUL-terminated (at most 11 characters)
+    char Type;      ///< the dBASE type letter ('C', 'N', 'D', ...)
+    int Width;      ///< width in bytes
+    int Decimals;   ///< decimal count as stored
+};
+
+/// What a dBASE table holds besides its values: its fields, the deletion flag
+/// of every record and the code page it is marked with.
+struct zrDBFTableInfo {
+    unsigned char VersionByte = 0;     ///< the file's first byte
+    unsigned char LanguageDriver = 0;  ///< header byte 29, the table's code page; 0 when unmarked
+    unsigned long StatedRecords = 0;   ///< the record count the header states
+    unsigned RecordLength = 0;         ///< bytes of one stored record, flag byte included
+    std::vector<zrDBFFieldInfo> Fields;  ///< the fields in their order
+    /// One flag per record the engine delivers (those wholly in the file), in file order.
+    std::vector<bool> Deleted;
+    /// Empty when the engine opened the table; else a short English reason why it did not.
+    std::string OpenError;
+
+    /// How many records are flagged deleted.
+    unsigned long DeletedCount() const {
+        unsigned long n = 0;
+        for (bool d : Deleted) n += d ? 1 : 0;
+        return n;
+    }
+};
 
 /// The texts of a shapefile's attribute table, for the fields the user matched
 /// to the model's coefficients.
@@ -36,6 +68,20 @@ class ZRAVSHP_EXPORT zrArcViewDBFReader {
     unsigned long GetNumRecords() const { return NumRecords; }
     /// The tables of texts, one per coefficient, or null when nothing was read.
     CharStarArray* GetData() const { return Data; }
+    /// Whether record `r` (from 0, in file order) is flagged deleted; false
+    /// for a record that was not read (nothing is read when no field was
+    /// matched; ReadTableInfo tells the flags without the dialog).
+    bool IsDeleted(unsigned long r) const { return r < Deleted_.size() && Deleted_[r]; }
+    /// How many of the records read are flagged deleted.
+    unsigned long GetNumDeleted() const;
+    /// The table's language driver byte (its code page mark, header byte 29);
+    /// 0 when unmarked or when the table did not open.
+    unsigned char GetLanguageDriver() const { return LanguageDriver_; }
+
+    /// Describes the table `filename` through the engine, without the dialog
+    /// and without its values; false (and `info.OpenError` says why) when the
+    /// engine did not open it.
+    static bool ReadTableInfo(const char* filename, zrDBFTableInfo& info);
 
     unsigned long NumRecords;  ///< how many records each table of texts holds
     CharStarArray* Data;       ///< the tables of texts, or null; owned by the reader
@@ -46,4 +92,7 @@ class ZRAVSHP_EXPORT zrArcViewDBFReader {
     int NumDataEntries_;
     // Why the engine did not open the table; empty when it did.
     char OpenError_[128] = {};
+    // The deletion flag of every record, and the table's code page mark.
+    std::vector<bool> Deleted_;
+    unsigned char LanguageDriver_ = 0;
 };

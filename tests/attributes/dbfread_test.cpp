@@ -185,6 +185,57 @@ TEST_F(DBFReader, ToolTables_ValuesAsStored) {
     }
 }
 
+// Besides the values, the reader tells each record's deletion flag and the
+// table's code page mark, as the engine delivered them.
+TEST_F(DBFReader, ToolTables_DeletionFlagsAndLanguageDriver) {
+    const struct {
+        const char* table;
+        unsigned char languageDriver;
+    } cases[] = {{"bde/pydbf_mixed.dbf", 0}, {"bde/shapelib_places.dbf", 0x57}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Answer(ui, {{1, "A"}}, IDOK);
+        std::vector<char> name(c.table, c.table + std::strlen(c.table) + 1);
+        zrArcViewDBFReader reader(name.data(), Selector({"(none)", "A"}));
+        ASSERT_EQ(reader.GetNumRecords(), 4u);
+        EXPECT_FALSE(reader.IsDeleted(0));
+        EXPECT_TRUE(reader.IsDeleted(1));
+        EXPECT_FALSE(reader.IsDeleted(3));
+        EXPECT_FALSE(reader.IsDeleted(4));
+        EXPECT_EQ(reader.GetNumDeleted(), 1u);
+        EXPECT_EQ(reader.GetLanguageDriver(), c.languageDriver);
+    }
+}
+
+// The table described without the dialog: fields, flags, counts and the code
+// page mark; a table the engine refuses says why.
+TEST_F(DBFReader, ReadTableInfo_WithoutTheDialog) {
+    zrDBFTableInfo info;
+    ASSERT_TRUE(zrArcViewDBFReader::ReadTableInfo("tools/flow/deleted.dbf", info))
+        << info.OpenError;
+    EXPECT_EQ(info.OpenError, "");
+    EXPECT_EQ(info.VersionByte, 3);
+    EXPECT_EQ(info.LanguageDriver, 0x57);
+    EXPECT_EQ(info.StatedRecords, 4u);
+    EXPECT_EQ(info.Deleted, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(info.DeletedCount(), 1u);
+    ASSERT_EQ(info.Fields.size(), 2u);
+    EXPECT_STREQ(info.Fields[0].Name, "NAME");
+    EXPECT_EQ(info.Fields[0].Type, 'C');
+    EXPECT_EQ(info.Fields[0].Width, 12);
+    EXPECT_STREQ(info.Fields[1].Name, "POP");
+    EXPECT_EQ(info.Fields[1].Type, 'N');
+    EXPECT_EQ(info.Fields[1].Width, 6);
+    EXPECT_EQ(info.Fields[1].Decimals, 0);
+    EXPECT_EQ(info.RecordLength, 19u);
+    EXPECT_TRUE(attrtest::EngineIdle());
+
+    EXPECT_FALSE(zrArcViewDBFReader::ReadTableInfo("attributes/no_such_table.dbf", info));
+    EXPECT_EQ(info.OpenError, "no such table");
+    EXPECT_TRUE(info.Fields.empty());
+    EXPECT_TRUE(attrtest::EngineIdle());
+}
+
 TEST_F(DBFReader, MissingTable_NoDialogNoHandles) {
     Seen seen;
     Answer(ui, {}, IDOK, &seen);

@@ -375,6 +375,25 @@ TEST(UnusualTable, Open_characterFieldWiderThan255) {
     EXPECT_EQ(bdetest::ReadAll(s.Cur), (bdetest::Rows{{wide, "42"}}));
 }
 
+// The language driver byte and the header's own record count, beside the
+// records the file really holds.
+TEST(UnusualTable, Props_languageDriverAndStatedCount) {
+    auto table = BuildTable({{"N", 'N', 2}}, {" 42", "*17"});
+    table[29] = 0x57;
+    table[4] = 9;  // the header claims nine records; the file holds two
+    zrtest::TempDir dir;
+    zrtest::WriteFileBytes(dir.File("t.dbf"), table);
+    bdetest::Session s(dir.File("t.dbf"));
+    ASSERT_TRUE(s.Opened()) << s.TableResult;
+    CURProps props{};
+    ASSERT_EQ(DbiGetCursorProps(s.Cur, &props), DBIERR_NONE);
+    EXPECT_EQ(props.iLangDriver, 0x57);
+    EXPECT_EQ(props.iStatedRecords, 9u);
+    unsigned long count = 0;
+    ASSERT_EQ(DbiGetRecordCount(s.Cur, &count), DBIERR_NONE);
+    EXPECT_EQ(count, 2u);
+}
+
 TEST(UnusualTable, Open_noFields) {
     zrtest::TempDir dir;
     zrtest::WriteFileBytes(dir.File("bare.dbf"), BuildTable({}, {" ", " ", "*"}));

@@ -36,6 +36,7 @@ namespace {
 
 constexpr std::size_t kPrefixSize = 32;
 constexpr std::size_t kDescriptorSize = 32;
+constexpr std::size_t kLanguageDriverAt = 29;
 constexpr unsigned char kTerminator = 0x0D;
 constexpr unsigned char kEndMark = 0x1A;
 
@@ -163,6 +164,8 @@ const char* Load(const std::string& path, DbfTable& table, DBIResult& code) {
     table.VersionByte = prefix[0];
     table.Level = LevelOf(prefix[0]);
     const unsigned long declaredRecords = ReadU32(prefix + 4);
+    table.StatedRecords = declaredRecords;
+    table.LanguageDriver = prefix[kLanguageDriverAt];
     const std::size_t headerLength = ReadU16(prefix + 8);
     table.RecordLength = ReadU16(prefix + 10);
     if (headerLength <= kPrefixSize) return "header length smaller than its field descriptors";

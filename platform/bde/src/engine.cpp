@@ -331,6 +331,8 @@ DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriv
         p.eShareMode = eShareMode;
         p.exltMode = exltMode;
         p.bUniDirectional = bUniDirectional;
+        p.iLangDriver = t.LanguageDriver;
+        p.iStatedRecords = t.StatedRecords;
         cursor->Database = db->first;
         const zrbde::HandleId id = e.LastId + 1;
         db->second->Cursors.push_back(id);

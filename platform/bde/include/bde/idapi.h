@@ -118,6 +118,11 @@ struct CURProps {
     XLTMode exltMode;
     /// Whether the table was opened for forward reading only.
     bool bUniDirectional;
+    /// Byte 29 of the header: the language driver (code page) the table is marked with, 0 when
+    /// unmarked.
+    unsigned char iLangDriver;
+    /// The record count the header states, which may exceed the records the file holds.
+    unsigned long iStatedRecords;
 };
 
 /// The description of one field, as DbiGetFieldDescs gives it.
