@@ -546,9 +546,13 @@ void zrArcViewShapeReader::ReserveForFile(ifstream& istr) {
     if (Shapes2 != CapacityOf_) Capacity_ = NumShapes;
     const std::uint64_t wanted = static_cast<std::uint64_t>(NumShapes) + records;
     if (wanted <= static_cast<std::uint64_t>(Capacity_) || wanted > (1ull << 40)) return;
-    auto* larger = new (std::nothrow) zrArcViewShape*[static_cast<size_t>(wanted)];
-    // Without the room, the table grows step by step as before.
-    if (!larger) return;
+    zrArcViewShape** larger;
+    try {
+        larger = new zrArcViewShape*[static_cast<size_t>(wanted)];
+    } catch (const std::bad_alloc&) {
+        // Without the room, the table grows step by step as before.
+        return;
+    }
     if (NumShapes > 0) std::memcpy(larger, Shapes2, sizeof(*Shapes2) * NumShapes);
     delete[] Shapes2;
     Shapes2 = larger;

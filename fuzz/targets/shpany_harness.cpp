@@ -1,6 +1,6 @@
 // ReadAnyShapes on arbitrary bytes, then everything a caller does with the
 // result: walking Z and M, markers and map objects, both projections, and
-// writing back the files the documented writer handles.
+// writing back the files WriteShapes handles.
 #include "shpany_harness.h"
 
 #include "graphobj.h"

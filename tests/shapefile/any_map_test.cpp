@@ -82,8 +82,8 @@ std::vector<zrArcViewPoint> MarkerPoints(const zrArcViewShapeReader& reader) {
 }
 
 // Points and multipoints land where arcs would: the point file through
-// ProjectAnyShapesToSurface, the multipoint file (held as arcs) through the
-// documented projection.
+// ProjectAnyShapesToSurface, the multipoint file (held as arcs) through
+// ProjectShapesToSurface.
 TEST_F(AnyMapFile, ProjectToSurface_PointsAsArcs) {
     zrArcViewAnyShapeReader points, multi;
     Read(points, Write("p.shp", FileOf(1, {PointRecord(10, 51), PointRecord(12, 50),
@@ -105,7 +105,7 @@ TEST_F(AnyMapFile, ProjectToSurface_PointsAsArcs) {
     EXPECT_NEAR(a[1].y, -778, 1);
 }
 
-// The documented scale projection moves the points of a point reader.
+// ProjectShapesToScale moves the points of a point reader.
 TEST_F(AnyMapFile, ProjectToScale_MovesPoints) {
     zrArcViewAnyShapeReader points;
     Read(points, Write("p.shp", FileOf(1, {PointRecord(11, 50.5), PointRecord(11, 51.5)})));
@@ -142,7 +142,7 @@ TEST_F(AnyMapFile, Markers_OnePerPoint) {
     EXPECT_EQ(map.GetExtent(), LFloatRect(9.75f, 49.75f, 12.25f, 51.25f));
 }
 
-TEST(PointMarker, Construction_AsDocumented) {
+TEST(PointMarker, Construction_CircleOfRadiusAroundPoint) {
     TPointMarker m(nullptr, LFloatPoint(2, 3), 1.5f, 7, nullptr, nullptr);
     EXPECT_EQ(m.GetNumPoints(), 1);
     EXPECT_EQ(m.GetID(), 7);
@@ -217,8 +217,8 @@ TEST_F(AnyMapFile, Multipatch_StripsAndFansAsOutlines) {
     EXPECT_EQ(map.GetNumObjects(), 3);
 }
 
-// Z polylines and polygons draw as their 2D outlines through the documented
-// factories.
+// Z polylines and polygons draw as their 2D outlines through
+// CreateVORNPolyline and CreateVORNPolygon.
 TEST(AnyMap, ZShapes_DrawIn2D) {
     zrArcViewAnyShapeReader reader;
     auto path = shptest::CName(zrtest::DataPath("shapefile/any/geoid.shp"));

@@ -183,9 +183,9 @@ TEST(AnyRead, Header_KeepsFileTypeAndRanges) {
     EXPECT_GT(box.top, 80);
 }
 
-// A caller of the documented reader sees point files as before: a header and
-// no shapes; the every-type reader reads the same file's points.
-TEST(AnyRead, DocumentedReader_Unchanged) {
+// ReadShapes of zrArcViewShapeReader gives a point file's header and no
+// shapes, as before; ReadAnyShapes reads the same file's points.
+TEST(AnyRead, ShapeReaderOnPointFile_HeaderOnly) {
     auto path = shptest::CName(zrtest::DataPath("shapefile/any/zones.shp"));
     zrArcViewShapeReader plain;
     plain.ReadShapes(path.data());
@@ -199,8 +199,8 @@ TEST(AnyRead, DocumentedReader_Unchanged) {
     EXPECT_EQ(any.GetNumShapes(), 312);
 }
 
-// Reading appends; a reader made by the exported function is destroyed by the
-// documented one.
+// Reading appends; a reader made by CreateArcViewAnyShapeReader is destroyed
+// by DeleteShapeReader.
 TEST(AnyRead, ReadTwice_Appends) {
     zrArcViewAnyShapeReader* reader = CreateArcViewAnyShapeReader(nullptr);
     ASSERT_NE(reader, nullptr);
@@ -215,9 +215,9 @@ TEST(AnyRead, ReadTwice_Appends) {
     DeleteShapeReader(reader);
 }
 
-// An arc or polygon file read by the every-type reader writes back what the
-// documented reader reads and writes.
-TEST(AnyRead, ArcAndPolygonFiles_WriteBackAsDocumentedReader) {
+// An arc or polygon file read by the every-type reader writes back the bytes
+// zrArcViewShapeReader writes of it.
+TEST(AnyRead, ArcAndPolygonFiles_WriteBackAsShapeReader) {
     zrtest::TempDir dir;
     for (const char* name : {"shapefile/arcs.shp", "shapefile/polygons.shp",
                              "shapefile/any/polyline.shp", "shapefile/any/polygon.shp"}) {
@@ -237,7 +237,7 @@ TEST(AnyRead, ArcAndPolygonFiles_WriteBackAsDocumentedReader) {
     }
 }
 
-// The types the documented writer cannot write back are said so.
+// The types WriteShapes cannot write back are said so.
 TEST(AnyRead, CanWriteShapes_OnlyArcsAndPolygons) {
     for (const char* name : {"point.shp", "pointz.shp", "multipoint.shp", "polylinez.shp",
                              "polygonm.shp", "multipatch.shp"}) {
