@@ -396,6 +396,35 @@ TEST_P(RecordRules, ReadAnyShapes_SameShapesAndStopAsReadShapes) {
 INSTANTIATE_TEST_SUITE_P(Table, RecordRules, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The every-type reader writes back only what it holds as read: not a
+// record whose padding or leading points were left out, nor a null record
+// without its type.
+TEST(RecordRules, CanWriteShapes_OnlyRecordsHeldAsRead) {
+    Record late = Square(3, 3);
+    late.xy.insert(late.xy.begin(), {19, 19});
+    late.starts = {1};
+    const struct {
+        const char* name;
+        Bytes file;
+        bool writable;
+    } cases[] = {
+        {"sound", FileOf({{Square(0, 0)}, {TwoRings(3, 3)}}), true},
+        {"padded", FileOf({{Square(0, 0)}, {Square(6, 6), 8}}), false},
+        {"points ahead of the first part", FileOf({{late}}), false},
+        {"null without its type", FileOf({{Square(0, 0)}, NoContent()}), false},
+    };
+    zrtest::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zrtest::WriteFileBytes(dir.File("in.shp"), c.file);
+        zrArcViewAnyShapeReader any;
+        auto name = shptest::CName(dir.File("in.shp"));
+        any.ReadAnyShapes(name.data());
+        ASSERT_EQ(any.GetReadStatus().Why, Reason::Complete) << any.GetReadStatus().Text();
+        EXPECT_EQ(any.CanWriteShapes(), c.writable);
+    }
+}
+
 // Where pyshp can read the crafted file itself, it finds what this library
 // keeps: the padded records do not hide the records after them.
 TEST(RecordRules, PaddedRecords_ReadAsPyshpReadsThem) {
