@@ -15,6 +15,7 @@
 
 #include "outfile.h"
 #include "shapes.h"
+#include "shpload.h"
 #include "shpread.h"
 
 namespace zrimport {
@@ -54,29 +55,19 @@ std::string Beside(const std::string& base, const std::string& ext) {
     return "";
 }
 
+using zrshp::LoadLE32;
+using zrshp::StoreBE32;
+
+// A big-endian field read as the unsigned number the file holds.
 std::uint32_t LoadBE32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
-}
-
-std::int32_t LoadLE32(const unsigned char* p) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void StoreBE32(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
+    return static_cast<std::uint32_t>(zrshp::LoadBE32(p));
 }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // What one record of the main file holds once tidied for writing.
 struct RecordPlan {
-    long Type = 0;  // 0, 3 or 5
+    long Type = zrShapeNull;  // null, arc or polygon
     long Parts = 0;
     long Points = 0;
     std::uint64_t ContentBytes = 4;
@@ -94,7 +85,7 @@ bool TidyShapes(zrArcViewShapeReader& reader, std::vector<RecordPlan>& plan, std
         RecordPlan r;
         auto* arc = dynamic_cast<zrArcViewArcShape*>(reader.GetShape2(static_cast<int>(i)));
         // Anything else is written as a null record.
-        if (arc && arc->ShapeType == 0) {
+        if (arc && arc->ShapeType == zrShapeNull) {
             // A null record's content is its type alone; padding is dropped.
             arc->ContentLength = 2;
         } else if (arc) {
@@ -184,7 +175,8 @@ std::string WalkMainFile(int fd, std::uint64_t size, const std::vector<RecordPla
         return in.Error() ? what + ": " + std::strerror(in.Error()) : what + " is cut short";
     };
     if (!in.Get(0, w.Header, kHeaderBytes)) return cut("the header");
-    if (LoadBE32(w.Header) != 9994) return "the header does not start with the file code 9994";
+    if (LoadBE32(w.Header) != zrshp::kFileCode)
+        return "the header does not start with the file code 9994";
     std::uint64_t at = kHeaderBytes;
     for (size_t i = 0; i < plan.size(); ++i) {
         const std::string which =
@@ -195,15 +187,16 @@ std::string WalkMainFile(int fd, std::uint64_t size, const std::vector<RecordPla
             return which + " has the record number " + std::to_string(LoadBE32(head));
         const long type = LoadLE32(head + 8);
         std::uint64_t content = 4;
-        if (type == 3 || type == 5) {
+        if (type == zrShapeArc || type == zrShapePolygon) {
             unsigned char counts[8];
             if (!in.Get(at + 8 + 36, counts, 8)) return cut(which);
-            const long parts = LoadLE32(counts), points = LoadLE32(counts + 4);
+            const zrshp::Counts n = zrshp::LoadCounts(counts);
+            const long parts = n.Parts, points = n.Points;
             if (parts != plan[i].Parts || points != plan[i].Points)
                 return which + " holds other counts than the shape read";
             content = 44 + 4 * static_cast<std::uint64_t>(parts) +
                       16 * static_cast<std::uint64_t>(points);
-        } else if (type != 0) {
+        } else if (type != zrShapeNull) {
             return which + " has the shape type " + std::to_string(type);
         }
         if (type != plan[i].Type) return which + " holds another type than the shape read";
@@ -391,16 +384,16 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // shapes it made (a polygon Z file holds polygon shapes).
 long FileShapeType(const zrArcViewShapeReader& reader) {
     if (const auto* any = dynamic_cast<const zrArcViewAnyShapeReader*>(&reader);
-        any && any->GetFileShapeType() != 0)
+        any && any->GetFileShapeType() != zrShapeNull)
         return any->GetFileShapeType();
     return reader.GetShapeType();
 }
 
 Outcome CheckCopiedType(const zrArcViewShapeReader& reader, const std::string& from) {
     const long type = FileShapeType(reader);
-    if (type == 3 || type == 5) return {};
+    if (type == zrShapeArc || type == zrShapePolygon) return {};
     return Fail(kExitFile, Quoted(from) + ": shape type " + std::to_string(type) + " (" +
-                               ShapeTypeName(type) +
+                               zrShapeTypeName(type) +
                                ") is not copied; only polygon (5) and arc (3) files are; nothing "
                                "was written");
 }

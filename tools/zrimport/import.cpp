@@ -34,9 +34,13 @@ bool EndsWith(const std::string& s, std::string_view tail) {
 // Records whose texts are looked at to tell UTF-8 from ISO-8859-1.
 constexpr unsigned long kGuessRecords = 100000;
 
-bool IsPolygonType(long type) { return type == 5 || type == 15 || type == 25 || type == 31; }
+bool IsPolygonType(long type) {
+    const zrShapeFamily f = zrShapeTypeFamily(type);
+    return f == zrShapeFamily::Polygon || f == zrShapeFamily::MultiPatch;
+}
 bool IsPointType(long type) {
-    return type == 1 || type == 11 || type == 21 || type == 8 || type == 18 || type == 28;
+    const zrShapeFamily f = zrShapeTypeFamily(type);
+    return f == zrShapeFamily::Point || f == zrShapeFamily::MultiPoint;
 }
 
 // A marker's radius: 0.4 % of the surface, or three pixels when drawn to scale.

@@ -229,7 +229,7 @@ std::string CheckBoundingBox(const zrDoubleRect& box, long shapeType, const std:
         return prefix + "the bounding box is upside down (" + BoxText(box) +
                "); the file is damaged";
     const bool noWidth = box.left == box.right, noHeight = box.bottom == box.top;
-    if ((noWidth && noHeight) || (shapeType == 5 && (noWidth || noHeight)))
+    if ((noWidth && noHeight) || (shapeType == zrShapePolygon && (noWidth || noHeight)))
         return prefix + "the bounding box has no area (" + BoxText(box) +
                "); there is nothing to scale the map to";
     if (!degrees) return "";

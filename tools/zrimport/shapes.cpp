@@ -12,14 +12,10 @@
 #include <vector>
 
 #include "outcome.h"
+#include "shpload.h"
 
 namespace zrimport {
 namespace {
-
-std::int32_t BigEndian32(const unsigned char* b) {
-    return static_cast<std::int32_t>((std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
-                                     (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]});
-}
 
 // Where the library's reading stopped, from the read status either reading sets.
 ReadStop StopOf(const zrArcViewShapeReader& reader) {
@@ -38,67 +34,13 @@ ReadStop StopOf(const zrArcViewShapeReader& reader) {
 
 }  // namespace
 
-const char* ShapeTypeName(long type) {
-    switch (type) {
-        case 0:
-            return "null";
-        case 1:
-            return "point";
-        case 3:
-            return "arc";
-        case 5:
-            return "polygon";
-        case 8:
-            return "multipoint";
-        case 11:
-            return "point Z";
-        case 13:
-            return "arc Z";
-        case 15:
-            return "polygon Z";
-        case 18:
-            return "multipoint Z";
-        case 21:
-            return "point M";
-        case 23:
-            return "arc M";
-        case 25:
-            return "polygon M";
-        case 28:
-            return "multipoint M";
-        case 31:
-            return "multipatch";
-        default:
-            return "unknown";
-    }
-}
-
 std::string ShapeTypeLabel(long type) {
-    return std::string(ShapeTypeName(type)) + " (shape type " + std::to_string(type) + ")";
+    return std::string(zrShapeTypeName(type)) + " (shape type " + std::to_string(type) + ")";
 }
 
-bool IsReadType(long type) {
-    switch (type) {
-        case 1:
-        case 3:
-        case 5:
-        case 8:
-        case 11:
-        case 13:
-        case 15:
-        case 18:
-        case 21:
-        case 23:
-        case 25:
-        case 28:
-        case 31:
-            return true;
-        default:
-            return false;
-    }
-}
+bool IsReadType(long type) { return zrShapeTypeIsKnown(type) && type != zrShapeNull; }
 
-bool IsArcOrPolygonType(long type) { return type == 3 || type == 5; }
+bool IsArcOrPolygonType(long type) { return type == zrShapeArc || type == zrShapePolygon; }
 
 std::string InputProblem(const std::string& path) {
     struct stat st {};
@@ -147,7 +89,7 @@ RecordWalk WalkRecords(const std::string& path) {
             walk.Stop = "the record header cannot be read";
             return walk;
         }
-        const std::int32_t words = BigEndian32(header + 4);
+        const std::int32_t words = zrshp::LoadRecordHeader(header).Words;
         if (words < 2) {
             walk.Stop = "the record's content length is " + std::to_string(words) + " words";
             return walk;
@@ -168,7 +110,7 @@ ShapeCounts CountShapes(const zrArcViewShapeReader& reader) {
     for (long i = 0; i < reader.GetNumShapes(); ++i) {
         zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
         if (!shape) continue;
-        if (shape->ShapeType == 0) {
+        if (shape->ShapeType == zrShapeNull) {
             ++c.Nulls;
         } else if (auto* arc = dynamic_cast<zrArcViewArcShape*>(shape)) {
             c.Parts += arc->NumParts;
@@ -196,7 +138,7 @@ Outcome ReadShapefile(const std::string& path, ShapeFile& file) {
     if (!file.Reader) return Fail(kExitFile, "out of memory");
     zrArcViewAnyShapeReader& reader = *file.Reader;
     reader.ReadShapes(nullptr);
-    if (reader.GetFileCode() != 9994)
+    if (reader.GetFileCode() != zrshp::kFileCode)
         return Fail(kExitFile, "'" + path + "' is not a shapefile (file code " +
                                    std::to_string(reader.GetFileCode()) + ", expected 9994)");
     if (file.Size < 100)

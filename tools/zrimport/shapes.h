@@ -17,9 +17,7 @@
 
 namespace zrimport {
 
-// The shape type's name: "polygon", "arc Z", ...; "unknown" for other numbers.
-const char* ShapeTypeName(long type);
-// "polygon (shape type 5)".
+// "polygon (shape type 5)": the name zrShapeTypeName gives, and the number.
 std::string ShapeTypeLabel(long type);
 // The types of the format, which the tool reads.
 bool IsReadType(long type);

@@ -29,7 +29,7 @@ std::string InfoText(const ShapeFile& file) {
               : "; the file has " + std::to_string(file.Size)) +
          ")\n";
     t += "version: " + std::to_string(reader.GetFileVersion()) + "\n";
-    t += "shape type: " + std::to_string(type) + " (" + ShapeTypeName(type) + ")\n";
+    t += "shape type: " + std::to_string(type) + " (" + zrShapeTypeName(type) + ")\n";
     t += Format("bounding box: x %.10g to %.10g, y %.10g to %.10g\n", box.left, box.right,
                 box.bottom, box.top);
     if (file.AnyType && reader.FileHasZ())
@@ -88,7 +88,7 @@ std::string FieldsText(const std::string& path, const TableHeader& table,
 
 std::vector<std::string> SummaryLines(const ImportSummary& s) {
     std::vector<std::string> lines;
-    lines.push_back(s.Shapefile + ": " + ShapeTypeName(s.ShapeType) + " file, " +
+    lines.push_back(s.Shapefile + ": " + zrShapeTypeName(s.ShapeType) + " file, " +
                     std::to_string(s.Shapes) + " shapes, " + std::to_string(s.Counts.Parts) +
                     " parts, " + std::to_string(s.Counts.Points) + " points");
     lines.push_back(Format("bounding box: x %.10g to %.10g, y %.10g to %.10g", s.BoxLeft,
