@@ -240,6 +240,7 @@ bool zrArcViewDBFReader::ReadTableInfo(const char* filename, zrDBFTableInfo& inf
                     info.VersionByte = props.iVersionByte;
                     info.LanguageDriver = props.iLangDriver;
                     info.StatedRecords = props.iStatedRecords;
+                    info.HeaderLength = props.iHeaderLen;
                     info.RecordLength = props.iRecSize;
                     for (const FLDDesc& d : descs) {
                         zrDBFFieldInfo f{};

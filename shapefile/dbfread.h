@@ -23,6 +23,7 @@ struct zrDBFTableInfo {
     unsigned char VersionByte = 0;     ///< the file's first byte
     unsigned char LanguageDriver = 0;  ///< header byte 29, the table's code page; 0 when unmarked
     unsigned long StatedRecords = 0;   ///< the record count the header states
+    unsigned HeaderLength = 0;         ///< the header's length: where the first record starts
     unsigned RecordLength = 0;         ///< bytes of one stored record, flag byte included
     std::vector<zrDBFFieldInfo> Fields;  ///< the fields in their order
     /// One flag per record the engine delivers (those wholly in the file), in file order.

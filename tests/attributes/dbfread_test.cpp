@@ -227,6 +227,7 @@ TEST_F(DBFReader, ReadTableInfo_WithoutTheDialog) {
     EXPECT_EQ(info.Fields[1].Type, 'N');
     EXPECT_EQ(info.Fields[1].Width, 6);
     EXPECT_EQ(info.Fields[1].Decimals, 0);
+    EXPECT_EQ(info.HeaderLength, 32u + 2 * 32 + 1);
     EXPECT_EQ(info.RecordLength, 19u);
     EXPECT_TRUE(attrtest::EngineIdle());
 

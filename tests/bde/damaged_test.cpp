@@ -389,6 +389,7 @@ TEST(UnusualTable, Props_languageDriverAndStatedCount) {
     ASSERT_EQ(DbiGetCursorProps(s.Cur, &props), DBIERR_NONE);
     EXPECT_EQ(props.iLangDriver, 0x57);
     EXPECT_EQ(props.iStatedRecords, 9u);
+    EXPECT_EQ(props.iHeaderLen, 32 + 32 + 1);
     unsigned long count = 0;
     ASSERT_EQ(DbiGetRecordCount(s.Cur, &count), DBIERR_NONE);
     EXPECT_EQ(count, 2u);

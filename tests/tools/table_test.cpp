@@ -102,11 +102,12 @@ TEST(TableHeader, Crafted_BoundedByTheFile) {
         {"count beyond the file", huge, "", 2, 1, 1},
         {"last record cut short", shortRows, "", 1, 0, 1},
         {"no terminator", noTerminator, "", 1, 0, 1},
-        {"header longer than the file", longHeader, "is not a dBASE table (header length 60000)", 0,
-         0, 0},
-        {"header shorter than its own part", tinyHeader, "is not a dBASE table (header length 10)",
-         0, 0, 0},
-        {"record length zero", zeroRecord, "is not a dBASE table (record length 0)", 0, 0, 0},
+        {"header longer than the file", longHeader,
+         "is not a dBASE table (header length past the end of the file)", 0, 0, 0},
+        {"header shorter than its own part", tinyHeader,
+         "is not a dBASE table (header length smaller than its field descriptors)", 0, 0, 0},
+        {"record length zero", zeroRecord,
+         "is not a dBASE table (record length is not 1 + the field widths)", 0, 0, 0},
     };
     zrtest::TempDir dir;
     for (const Case& c : cases) {
@@ -149,7 +150,7 @@ TEST(TableHeader, NotATable_Reason) {
     zrtest::TempDir dir;
     zrtest::WriteFileBytes(dir.File("short.dbf"), {3, 0, 0});
     TableHeader t;
-    EXPECT_NE(ReadTableHeader(dir.File("short.dbf"), t).find("is not a dBASE table (3 bytes)"),
+    EXPECT_NE(ReadTableHeader(dir.File("short.dbf"), t).find("is not a dBASE table (file shorter than a table header)"),
               std::string::npos);
     EXPECT_NE(ReadTableHeader(dir.File("none.dbf"), t).find("cannot open"), std::string::npos);
 }

@@ -481,15 +481,15 @@ TEST(ZrimportImport, HostileTableHeader_BoundedOrRefused) {
          {0xFF, 0xFF},
          true,
          1,
-         "deleted.dbf' is not a dBASE table (header length 65535)",
+         "deleted.dbf' is not a dBASE table (header length past the end of the file)",
          ""},
         {"header longer than the file, no values",
          8,
          {0xFF, 0xFF},
          false,
          0,
-         "warning: 'TABLE' is not a dBASE table (header length 65535); shapes of deleted records, "
-         "if any, are drawn",
+         "warning: 'TABLE' is not a dBASE table (header length past the end of the file); shapes "
+         "of deleted records, if any, are drawn",
          ""},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,10 @@
 #pragma once
-// The tool's own look at a dBASE table: the header's fields, counts and
-// language driver, and the deletion flag of every record in the file. Reads
-// are bounded by the file's size, so a hostile header cannot make it read or
-// allocate beyond what the file holds.
+// What the tool needs of a dBASE table: its fields, counts, code page mark and
+// the deletion flag of every record, as the library's attribute reader
+// describes it (zrArcViewDBFReader::ReadTableInfo), and the texts of its
+// character fields for guessing the code page. Reads are bounded by the
+// file's size, so a hostile header cannot make it read or allocate beyond
+// what the file holds.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ struct TableField {
 struct TableHeader {
     int Version = 0;
     unsigned long Records = 0;        // as the header says
-    unsigned long RecordsInFile = 0;  // whole records the file holds, up to Records
+    unsigned long RecordsInFile = 0;  // the records the engine delivers: whole ones, up to Records
     unsigned HeaderLength = 0;
     unsigned RecordLength = 0;
     unsigned char LanguageDriver = 0;  // byte 29
@@ -29,8 +31,8 @@ struct TableHeader {
     unsigned long DeletedCount() const;
 };
 
-// Reads the header of the table at `path`; empty, or why it is not a table
-// that can be read.
+// Describes the table at `path` through the library; empty, or why it is not
+// a table that can be read.
 std::string ReadTableHeader(const std::string& path, TableHeader& table);
 
 // The texts of the character fields in the first `limit` records of the

@@ -168,6 +168,7 @@ const char* Load(const std::string& path, DbfTable& table, DBIResult& code) {
     table.LanguageDriver = prefix[kLanguageDriverAt];
     const std::size_t headerLength = ReadU16(prefix + 8);
     table.RecordLength = ReadU16(prefix + 10);
+    table.HeaderLength = headerLength;
     if (headerLength <= kPrefixSize) return "header length smaller than its field descriptors";
     if (headerLength > fileSize) return "header length past the end of the file";
 

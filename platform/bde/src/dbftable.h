@@ -32,6 +32,7 @@ struct DbfTable {
     unsigned char VersionByte = 0;
     unsigned char LanguageDriver = 0;    // byte 29 of the header
     unsigned long StatedRecords = 0;     // the header's record count
+    std::size_t HeaderLength = 0;        // where the first record starts
     short Level = 0;  // low three bits of the version byte, or 30 (Visual FoxPro)
     std::vector<FLDDesc> Fields;
     std::size_t RecordLength = 0;

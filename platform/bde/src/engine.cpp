@@ -333,6 +333,7 @@ DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriv
         p.bUniDirectional = bUniDirectional;
         p.iLangDriver = t.LanguageDriver;
         p.iStatedRecords = t.StatedRecords;
+        p.iHeaderLen = static_cast<unsigned short>(t.HeaderLength);
         cursor->Database = db->first;
         const zrbde::HandleId id = e.LastId + 1;
         db->second->Cursors.push_back(id);

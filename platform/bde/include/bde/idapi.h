@@ -123,6 +123,8 @@ struct CURProps {
     unsigned char iLangDriver;
     /// The record count the header states, which may exceed the records the file holds.
     unsigned long iStatedRecords;
+    /// The header's length: the file offset of the first record.
+    unsigned short iHeaderLen;
 };
 
 /// The description of one field, as DbiGetFieldDescs gives it.
