@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <sched.h>
 #include <string>
@@ -194,6 +195,43 @@ TEST(AtomicFile, NotCommitted_leavesTheTargetAlone) {
     }
     EXPECT_EQ("old", zrtest::ReadFileText(dir.File("a.svg")));
     EXPECT_EQ(std::vector<std::string>{"a.svg"}, zrtest::FolderNames(dir.Path()));
+}
+
+TEST(AtomicFile, SymlinkSwappedInBeforeTheWrite_isNotFollowed) {
+    TempDir dir;
+    Put(dir.File("victim"), "kept");
+    Put(dir.File("a.svg"), "old");
+    OutputFile out;
+    ASSERT_TRUE(out.Open(dir.File("a.svg")));
+    const std::string temp = out.TempPath();
+    // Someone who can write in the folder swaps the temporary name for a link.
+    ASSERT_EQ(0, rename(temp.c_str(), dir.File("moved").c_str()));
+    ASSERT_EQ(0, symlink(dir.File("victim").c_str(), temp.c_str()));
+    EXPECT_TRUE(out.Write("new content"));
+    EXPECT_TRUE(out.Finish());
+    EXPECT_FALSE(out.Commit());
+    EXPECT_TRUE(out.Error().find("now holds another file; nothing was put in place") !=
+                std::string::npos)
+        << out.Error();
+    EXPECT_EQ("kept", zrtest::ReadFileText(dir.File("victim")));
+    EXPECT_EQ("old", zrtest::ReadFileText(dir.File("a.svg")));
+    // What was written went to the file created, wherever its name went.
+    EXPECT_EQ("new content", zrtest::ReadFileText(dir.File("moved")));
+}
+
+TEST(AtomicFile, WritersByName_reachTheDescriptorsFile) {
+    TempDir dir;
+    OutputFile out;
+    ASSERT_TRUE(out.Open(dir.File("a.csv")));
+    const std::string temp = out.TempPath();
+    ASSERT_EQ(0, rename(temp.c_str(), dir.File("moved").c_str()));
+    ASSERT_EQ(0, symlink(dir.File("elsewhere").c_str(), temp.c_str()));
+    FILE* f = std::fopen(out.DescriptorPath().c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    std::fputs("by name", f);
+    std::fclose(f);
+    EXPECT_EQ("by name", zrtest::ReadFileText(dir.File("moved")));
+    EXPECT_FALSE(std::ifstream(dir.File("elsewhere")).good());
 }
 
 // Standard output redirected to `path`, then the checked writer's result.

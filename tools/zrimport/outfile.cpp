@@ -1,5 +1,6 @@
 #include "outfile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -70,30 +71,6 @@ bool IsDescriptorPath(const std::string& p) {
     return StartsWith(p, "/dev/std") || StartsWith(p, "/dev/fd/") || StartsWith(p, "/proc/");
 }
 
-std::string Folder(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The target a symlink names, or `path` itself when it is no symlink or
-// names nothing yet (then the link is replaced).
-std::string Followed(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
-}
-
 bool WriteAll(int fd, const char* p, size_t n, int& err) {
     while (n > 0) {
         ssize_t k = write(fd, p, n);
@@ -114,6 +91,49 @@ bool WriteAll(int fd, const char* p, size_t n, int& err) {
 
 }  // namespace
 
+bool IsStreamTarget(const std::string& path) {
+    if (IsDescriptorPath(path)) return true;
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+std::string TempPrefix(const std::string& target) {
+    // Room for the suffix within the usual limit of a name's length.
+    return "." + PathName(FollowedTarget(target)).substr(0, 200) + ".";
+}
+
+bool IsTempName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 12 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < prefix.size() + 8; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])) ||
+            std::isupper(static_cast<unsigned char>(name[i])))
+            return false;
+    return name.compare(prefix.size() + 8, 4, ".tmp") == 0;
+}
+
+std::string PathFolder(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string PathName(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FollowedTarget(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
 void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
 StopSignalsHeld::StopSignalsHeld() {
@@ -125,7 +145,10 @@ StopSignalsHeld::StopSignalsHeld() {
 
 StopSignalsHeld::~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
-OutputFile::~OutputFile() { Discard(); }
+OutputFile::~OutputFile() {
+    Discard();
+    if (Dir_ >= 0) close(Dir_);
+}
 
 bool OutputFile::Fail(const std::string& what, int err) {
     if (Error_.empty()) {
@@ -144,6 +167,9 @@ bool OutputFile::Fail(const std::string& what, int err) {
 bool OutputFile::Open(const std::string& target) {
     IgnoreFileSizeSignal();
     Discard();
+    if (Dir_ >= 0) close(Dir_);
+    Dir_ = -1;
+    TempName_.clear();
     Shown_ = target;
     Error_.clear();
     Written_ = 0;
@@ -151,7 +177,7 @@ bool OutputFile::Open(const std::string& target) {
     InPlace_ = false;
     KeepMode_ = false;
     if (target.empty()) return Fail("no file name", 0);
-    Target_ = IsDescriptorPath(target) ? target : Followed(target);
+    Target_ = IsDescriptorPath(target) ? target : FollowedTarget(target);
     struct stat st {};
     bool exists = stat(Target_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return Fail("", EISDIR);
@@ -174,28 +200,40 @@ bool OutputFile::Open(const std::string& target) {
         Mode_ = st.st_mode & 07777;
         KeepMode_ = true;
     }
-    const std::string folder = Folder(Target_);
-    // Room for the suffix within the usual limit of a name's length.
-    const std::string name = BaseName(Target_).substr(0, 200);
+    const std::string folder = PathFolder(Target_);
+    Dir_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Dir_ < 0) return Fail("", errno);
+    TargetName_ = PathName(Target_);
+    const std::string prefix = TempPrefix(Target_);
     std::random_device seed;
     std::mt19937_64 random(seed() ^ static_cast<std::uint64_t>(getpid()) << 32);
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08llx.tmp",
+        std::snprintf(suffix, sizeof suffix, "%08llx.tmp",
                       static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
-        std::string temp = folder + "/." + name + suffix;
-        int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const std::string name = prefix + suffix;
+        int fd =
+            openat(Dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return Fail("", errno);
         }
         Fd_ = fd;
-        Temp_ = temp;
+        TempName_ = name;
+        Temp_ = folder + "/" + name;
         Slot_ = RegisterTemp(Temp_);
-        if (KeepMode_) fchmod(Fd_, Mode_);
+        struct stat own {};
+        if (fstat(Fd_, &own) != 0) return Fail("", errno);
+        Dev_ = own.st_dev;
+        Ino_ = own.st_ino;
+        if (KeepMode_ && fchmod(Fd_, Mode_) != 0) return Fail("", errno);
         return true;
     }
     return Fail("no free temporary name in '" + folder + "'", 0);
+}
+
+std::string OutputFile::DescriptorPath() const {
+    return Fd_ < 0 ? std::string() : "/proc/self/fd/" + std::to_string(Fd_);
 }
 
 bool OutputFile::Write(std::string_view bytes) {
@@ -220,20 +258,53 @@ bool OutputFile::Finish() {
     return true;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::Commit() { return Rename() && SyncFolder(); }
+
+bool OutputFile::Rename() {
     if (!Finished_) return Fail("the file was not finished", 0);
     if (InPlace_) return true;
-    if (rename(Temp_.c_str(), Target_.c_str()) != 0) return Fail("", errno);
+    // Someone who can write in the folder may have put another file, or a
+    // link, under the temporary name; that is never put in place.
+    struct stat st {};
+    if (fstatat(Dir_, TempName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return Fail("the temporary file '" + Temp_ + "' is gone", errno);
+    if (st.st_dev != Dev_ || st.st_ino != Ino_) {
+        // Not ours: leave it where it is.
+        Temp_.clear();
+        return Fail("the temporary file's name now holds another file; nothing was put in place",
+                    0);
+    }
+    if (renameat(Dir_, TempName_.c_str(), Dir_, TargetName_.c_str()) != 0) {
+        // The temporary file stays: the caller decides whether it goes.
+        const int err = errno;
+        Error_ = "cannot write '" + Shown_ + "': " + std::strerror(err);
+        return false;
+    }
     Temp_.clear();
     UnregisterTemp(Slot_);
     Slot_ = -1;
-    // The new name itself reaches the disk with its folder.
-    int dir = open(Folder(Target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
+    return true;
+}
+
+bool OutputFile::SyncFolder() {
+    if (InPlace_ || Dir_ < 0) return true;
+    // The new name reaches the disk with its folder. Some file systems have
+    // nothing to flush for a folder and say so with EINVAL.
+    if (fsync(Dir_) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        const int err = errno;
+        Error_ = "cannot write '" + Shown_ +
+                 "': its folder could not be flushed to disk, so the "
+                 "new file may not survive a power loss: " +
+                 std::strerror(err);
+        return false;
     }
     return true;
+}
+
+void OutputFile::Keep() {
+    Temp_.clear();
+    UnregisterTemp(Slot_);
+    Slot_ = -1;
 }
 
 void OutputFile::Discard() {
@@ -242,7 +313,10 @@ void OutputFile::Discard() {
         Fd_ = -1;
     }
     if (!Temp_.empty()) {
-        unlink(Temp_.c_str());
+        if (Dir_ >= 0 && !TempName_.empty())
+            unlinkat(Dir_, TempName_.c_str(), 0);
+        else
+            unlink(Temp_.c_str());
         Temp_.clear();
     }
     UnregisterTemp(Slot_);
