@@ -179,7 +179,7 @@ TEST(Encoding, Choose_UnknownCluesFallThrough) {
     auto e = ChooseEncoding(clues, {});
     EXPECT_EQ(e.Name, "CP1252");
     EXPECT_EQ(e.Source, EncodingSource::LanguageDriver);
-    EXPECT_EQ(e.Ignored, "the code page 'OEM' of t.cpg is not known");
+    EXPECT_EQ(e.Ignored, "t.cpg names 'OEM', which is no code page this system knows");
 
     clues.LanguageDriver = 0x68;
     e = ChooseEncoding(clues, {"S\xE3o"});
@@ -188,6 +188,65 @@ TEST(Encoding, Choose_UnknownCluesFallThrough) {
     clues.Cpg.reset();
     e = ChooseEncoding(clues, {"S\xE3o"});
     EXPECT_EQ(e.Ignored, "the table's language driver 0x68 is not known");
+}
+
+TEST(Encoding, CpgTexts_TableRefusesWhatCannotBeATablesCodePage) {
+    const struct {
+        std::string text;
+        const char* used;     // the code page chosen, with the language driver 0x02 next
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"UTF-8\n", "UTF-8 (from the .cpg file)", ""},
+        {"1252", "CP1252 (from the .cpg file)", ""},
+        {"SJIS", "SJIS (from the .cpg file)", ""},
+        {"GB18030", "GB18030 (from the .cpg file)", ""},
+        {"UTF-16", "CP850", "t.cpg names UTF-16, which is not a table's code page"},
+        {"UTF-16LE", "CP850", "t.cpg names UTF-16LE, which is not"},
+        {"1200", "CP850", "t.cpg names UTF-16LE, which is not"},
+        {"UTF-32", "CP850", "t.cpg names UTF-32, which is not"},
+        {"UCS-2", "CP850", "t.cpg names UCS-2, which is not"},
+        {"UTF-7", "CP850", "t.cpg names UTF-7, which is not"},
+        {"65000", "CP850", "t.cpg names UTF-7, which is not"},
+        {"ISO-2022-JP", "CP850", "t.cpg names ISO-2022-JP, which is not"},
+        {"ISO-2022-KR", "CP850", "t.cpg names ISO-2022-KR, which is not"},
+        {"ISO-2022-CN-EXT", "CP850", "t.cpg names ISO-2022-CN-EXT, which is not"},
+        {"CP037", "CP850", "t.cpg names CP037, which is not"},
+        {"37", "CP850", "t.cpg names CP037, which is not"},
+        {"IBM500", "CP850", "t.cpg names IBM500, which is not"},
+        {"EBCDIC-US", "CP850", "t.cpg names EBCDIC-US, which is not"},
+        {"OEM", "CP850", "t.cpg names 'OEM', which is no code page this system knows"},
+        {"Klingon 42", "CP850", "t.cpg names 'Klingon 42', which is no code page"},
+        {"UTF-8//TRANSLIT", "CP850", "t.cpg names 'UTF-8//TRANSLIT', which is no code page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EncodingClues clues;
+        clues.Cpg = c.text;
+        clues.CpgPath = "t.cpg";
+        clues.LanguageDriver = 0x02;
+        const auto e = ChooseEncoding(clues, {});
+        EXPECT_EQ(0u, zrimport::DescribeEncoding(e).rfind(c.used, 0))
+            << zrimport::DescribeEncoding(e);
+        const std::string warning = zrimport::EncodingWarning(e);
+        if (*c.warning) {
+            EXPECT_EQ(0u, warning.rfind(std::string("warning: ") + c.warning, 0)) << warning;
+            EXPECT_NE(std::string::npos,
+                      warning.find("; used instead: CP850 (from the table's language driver 0x02)"))
+                << warning;
+        } else {
+            EXPECT_EQ("", warning);
+        }
+    }
+}
+
+TEST(Encoding, AsciiSupersets_Table) {
+    for (const char* yes : {"UTF-8", "CP1252", "ISO-8859-1", "CP850", "CP437", "KOI8-R", "SJIS",
+                            "CP932", "EUC-JP", "BIG5", "GBK", "CP949", "MACINTOSH"})
+        EXPECT_TRUE(zrimport::IsAsciiSuperset(yes)) << yes;
+    for (const char* no :
+         {"UTF-16", "UTF-16BE", "UTF-32", "UTF-7", "ISO-2022-JP", "ISO-2022-JP-2", "ISO-2022-KR",
+          "CP037", "CP1047", "IBM500", "HZ", "", "NO-SUCH", "UTF-8//IGNORE"})
+        EXPECT_FALSE(zrimport::IsAsciiSuperset(no)) << no;
 }
 
 TEST(Encoding, Convert_Table) {

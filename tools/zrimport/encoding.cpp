@@ -111,6 +111,14 @@ std::string NumericCodePage(const std::string& digits) {
     if (digits.size() > 6) return "";
     const int n = std::stoi(digits);
     if (n == 65001) return "UTF-8";
+    // Windows' numbers of the encodings that are not ASCII supersets, so that
+    // a warning names them.
+    if (n == 65000) return "UTF-7";
+    if (n == 1200) return "UTF-16LE";
+    if (n == 1201) return "UTF-16BE";
+    if (n == 12000) return "UTF-32LE";
+    if (n == 12001) return "UTF-32BE";
+    if (n == 37) return "CP037";
     if (n == 20127) return "ASCII";
     if (n >= 28591 && n <= 28606) return "ISO-8859-" + std::to_string(n - 28590);
     if (digits.rfind("8859", 0) == 0 && digits.size() > 4) return "ISO-8859-" + digits.substr(4);
@@ -161,7 +169,35 @@ bool IsKnownEncoding(const std::string& name) {
     return true;
 }
 
+bool IsAsciiSuperset(const std::string& name) {
+    // Letters, digits, punctuation and line ends must read as themselves;
+    // stateful encodings (ISO-2022) also take ESC, SO and SI as switches.
+    // Backslash and tilde are left out: Shift-JIS readers differ on them.
+    static const std::string probe =
+        "\t\n\r !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`"
+        "abcdefghijklmnopqrstuvwxyz{|}\x0e\x0f\x1b$B\x1b(B";
+    if (name.empty() || name.find('/') != std::string::npos) return false;
+    iconv_t cd = iconv_open("UTF-8", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string out(probe.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(probe.data());
+    size_t inLeft = probe.size();
+    char* o = out.data();
+    size_t outLeft = out.size();
+    const size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+    const bool whole = r != static_cast<size_t>(-1) && inLeft == 0 &&
+                       iconv(cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return whole && out == probe;
+}
+
 std::string CodePageOfCpg(std::string_view text) {
+    const std::string name = NameOfCpg(text);
+    return IsAsciiSuperset(name) ? name : "";
+}
+
+std::string NameOfCpg(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // byte order mark
     std::string t = Upper(Trim(text));
     if (t.empty()) return "";
@@ -222,14 +258,24 @@ Encoding ChooseEncoding(const EncodingClues& clues, const std::vector<std::strin
         return e;
     }
     if (clues.Cpg) {
-        e.Name = CodePageOfCpg(*clues.Cpg);
-        if (!e.Name.empty()) {
+        const std::string named = NameOfCpg(*clues.Cpg);
+        if (IsAsciiSuperset(named)) {
+            e.Name = named;
             e.Source = EncodingSource::CpgFile;
             return e;
         }
-        e.Ignored = "the code page '" + Trim(*clues.Cpg) + "' of " +
-                    (clues.CpgPath.empty() ? std::string("the .cpg file") : clues.CpgPath) +
-                    " is not known";
+        const std::string file =
+            clues.CpgPath.empty() ? std::string("the .cpg file") : clues.CpgPath;
+        if (!named.empty()) {
+            e.Ignored = file + " names " + named +
+                        ", which is not a table's code page (letters and digits are not "
+                        "stored as ASCII in it)";
+        } else {
+            std::string text = Trim(*clues.Cpg);
+            if (text.substr(0, 3) == "\xEF\xBB\xBF") text.erase(0, 3);
+            if (text.size() > 60) text = text.substr(0, 60) + "...";
+            e.Ignored = file + " names '" + text + "', which is no code page this system knows";
+        }
     }
     if (clues.LanguageDriver > 0) {
         e.Name = CodePageOfLanguageDriver(clues.LanguageDriver);
@@ -285,11 +331,19 @@ std::string DescribeEncoding(const Encoding& e) {
             return e.Name + " (from the table's language driver " + id + ")";
         }
         case EncodingSource::Utf8Texts:
-            return e.Name + " (no code page given; the texts are valid UTF-8)";
+            return e.Name +
+                   (e.Ignored.empty() ? " (no code page given;" : " (no usable code page;") +
+                   " the texts are valid UTF-8)";
         case EncodingSource::Latin1Fallback:
             break;
     }
-    return e.Name + " (no code page given; the texts are not UTF-8)";
+    return e.Name + (e.Ignored.empty() ? " (no code page given;" : " (no usable code page;") +
+           " the texts are not UTF-8)";
+}
+
+std::string EncodingWarning(const Encoding& e) {
+    if (e.Ignored.empty()) return "";
+    return "warning: " + e.Ignored + "; used instead: " + DescribeEncoding(e);
 }
 
 struct TextConverter::State {

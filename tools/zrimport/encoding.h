@@ -5,7 +5,8 @@
 // The libraries hand over the table's bytes as they are stored; the tool
 // writes UTF-8. Where the code page comes from, first found wins:
 //   1. the --encoding option,
-//   2. the .cpg file beside the table,
+//   2. the .cpg file beside the table, when it names a code page a table can
+//      be in (a superset of ASCII),
 //   3. the language driver byte (offset 29) of the table's header,
 //   4. UTF-8 when the texts are valid UTF-8, ISO-8859-1 otherwise.
 // Conversion goes through the system's iconv. A byte sequence that does not
@@ -51,8 +52,18 @@ std::string CodePageOfLanguageDriver(int id);
 
 // The iconv name for the text of a .cpg file ("UTF-8", "1252", "ANSI 1251",
 // "88591", "ISO-8859-15", "CP850", ...), or "" when it names no code page
-// known to iconv. Spaces and line ends around the text are ignored.
+// known to iconv or one that cannot be a table's (IsAsciiSuperset). Spaces
+// and line ends around the text are ignored.
 std::string CodePageOfCpg(std::string_view text);
+// The iconv name the text of a .cpg file names, whether or not a table can
+// be in it; "" when iconv knows none.
+std::string NameOfCpg(std::string_view text);
+
+// True when iconv reads the ASCII letters, digits, punctuation and line ends
+// as themselves in `name`. A dBASE table's names, numbers and dates are
+// ASCII, so UTF-16, UTF-32, UTF-7, the ISO-2022 family and EBCDIC cannot be
+// its code page.
+bool IsAsciiSuperset(const std::string& name);
 
 // True when `name` is a code page iconv can convert to UTF-8.
 bool IsKnownEncoding(const std::string& name);
@@ -72,6 +83,9 @@ EncodingClues CluesOfTable(const std::string& dbfPath);
 
 // "CP1252 (from the .cpg file)", "UTF-8 (the texts are valid UTF-8)", ...
 std::string DescribeEncoding(const Encoding& encoding);
+// The warning about a clue that was there but not used (encoding.Ignored)
+// and what was used instead; empty when there is none.
+std::string EncodingWarning(const Encoding& encoding);
 
 // Converts texts of one code page to UTF-8. Not for use from two threads at
 // once (iconv keeps state).
