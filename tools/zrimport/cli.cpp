@@ -137,12 +137,30 @@ CLI::App* AddFields(CLI::App& app, CommandLine& line) {
     return fields;
 }
 
+// Another run writing the same output is waited for, unless told not to.
+void AddNoWait(CLI::App* sub, ImportOptions& o) {
+    sub->add_flag("--no-wait", o.NoWait,
+                  "when another zrimport is writing the same output, exit 1 at once instead of "
+                  "waiting for it");
+}
+
 CLI::App* AddCopy(CLI::App& app, CommandLine& line) {
     CLI::App* copy = app.add_subcommand(
         "copy", "read a shapefile and write it back with its index and side files");
     copy->add_option("input", line.Input, "the shapefile to read (.shp)")->required();
     copy->add_option("output", line.Output, "the shapefile to write (.shp)")->required();
+    AddNoWait(copy, line.Import);
     return copy;
+}
+
+CLI::App* AddRecover(CLI::App& app, CommandLine& line) {
+    CLI::App* recover = app.add_subcommand(
+        "recover",
+        "complete what a stopped run left of an output: finish the renames its journal names, "
+        "remove its temporary files; say what was done");
+    recover->add_option("file", line.Input, "the output (OUT.shp for a copy's set of files)")
+        ->required();
+    return recover;
 }
 
 // The options that choose the projection, and which of them go together.
@@ -203,6 +221,7 @@ CLI::App* AddImport(CLI::App& app, ImportOptions& o, RawImport& raw) {
         ->type_name("FILE");
     imp->add_option("--color-by", o.ColorBy, "colour the shapes by the numbers of a coefficient")
         ->type_name("COEF");
+    AddNoWait(imp, o);
     return imp;
 }
 
@@ -211,8 +230,8 @@ Outcome CheckFirstWord(int argc, const char* const* argv) {
     if (argc <= 1) return {};
     const std::string first = argv[1];
     const bool known = first == "info" || first == "fields" || first == "copy" ||
-                       first == "import" || first == "--help" || first == "-h" ||
-                       first == "--version";
+                       first == "import" || first == "recover" || first == "--help" ||
+                       first == "-h" || first == "--version";
     if (known) return {};
     return Wrong((first[0] == '-' ? "unknown option '" : "unknown command '") + first + "'");
 }
@@ -278,6 +297,7 @@ Outcome ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         {AddInfo(app, line), Command::Info},
         {AddFields(app, line), Command::Fields},
         {AddCopy(app, line), Command::Copy},
+        {AddRecover(app, line), Command::Recover},
         {AddImport(app, line.Import, raw), Command::Import},
     };
     for (const auto& c : commands) c.first->allow_extras();

@@ -17,6 +17,7 @@ enum class Command {
     Fields,
     Import,
     Copy,
+    Recover,
     Help,   // Text (the help or the version) goes to standard output
     Usage,  // no command given: Text (the help) goes to standard error, status 2
 };
@@ -36,14 +37,15 @@ struct ImportOptions {
     std::string ColorBy;
     std::string Encoding;  // the table's code page as the user names it; empty: found
     bool Show = false;     // the field matching dialog on screen for the person to answer
+    bool NoWait = false;   // refuse, rather than wait, when another run writes an output
 };
 
 struct CommandLine {
     zrimport::Command Command = zrimport::Command::Info;
-    // info, fields: the file; copy: the input and the output.
+    // info, fields, recover: the file; copy: the input and the output.
     std::string Input;
     std::string Output;
-    ImportOptions Import;  // also the --encoding of fields
+    ImportOptions Import;  // also the --encoding of fields and the --no-wait of copy
     std::string Text;      // Help, Usage
 };
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "outfile.h"
+#include "outset.h"
 #include "shapes.h"
 #include "shpload.h"
 #include "shpread.h"
@@ -275,7 +276,9 @@ struct OpenInput {
 // file for a target written in place; false with the reason in `out`.
 bool MainFileTarget(OutputFile& out, Scratch& scratch, int& fd, std::string& path) {
     fd = out.Descriptor();
-    path = out.TempPath();
+    // The shape writer opens the file by this name, which reaches the file
+    // created whatever its temporary name holds by then.
+    path = out.DescriptorPath();
     if (!out.InPlace()) return true;
     scratch.Fd = memfd_create("zrimport-copy", MFD_CLOEXEC);
     if (scratch.Fd < 0) return out.Fail("no memory for the file", errno);
@@ -457,33 +460,29 @@ Outcome WriteOutputs(zrArcViewShapeReader& reader, const CopyFiles& files,
     return {};
 }
 
-// Puts every finished file in place; the caller holds the stop signals.
-Outcome CommitOutputs(const CopyFiles& files, CopyOutputs& out) {
-    if (!out.Main.Commit()) return Fail(kExitFile, out.Main.Error());
-    if (!out.Index.Commit())
-        return Fail(kExitFile, out.Index.Error() + "; " + files.MainOut + " was already replaced");
-    for (const auto& copy : out.Sides)
-        if (!copy->Commit())
-            return Fail(kExitFile, copy->Error() + "; " + files.MainOut + " was already replaced");
-    return {};
-}
-
 // Side files of an earlier copy that the input does not have would
-// describe the new shapes wrongly; the names removed.
-std::vector<std::string> RemoveStaleSideFiles(
-    const std::string& outBase, const std::vector<std::unique_ptr<OpenInput>>& sides) {
-    std::vector<std::string> removed;
+// describe the new shapes wrongly: they go with the renames.
+std::vector<std::string> StaleSideFiles(const std::string& outBase,
+                                        const std::vector<std::unique_ptr<OpenInput>>& sides) {
+    std::vector<std::string> stale;
     for (const char* ext : kSideExtensions) {
         const std::string lower = outBase + "." + ext;
         if (std::any_of(sides.begin(), sides.end(), [&](const auto& s) { return s->To == lower; }))
             continue;
-        for (const std::string& stale : {lower, outBase + "." + Upper(ext)}) {
+        for (const std::string& name : {lower, outBase + "." + Upper(ext)}) {
             struct stat st {};
-            if (lstat(stale.c_str(), &st) == 0 && unlink(stale.c_str()) == 0)
-                removed.push_back(stale);
+            if (lstat(name.c_str(), &st) == 0) stale.push_back(name);
         }
     }
-    return removed;
+    return stale;
+}
+
+// Puts every finished file in place and removes `stale`, as one set.
+Outcome CommitOutputs(OutputSet& set, CopyOutputs& out, const std::vector<std::string>& stale) {
+    std::vector<OutputFile*> all{&out.Main, &out.Index};
+    for (const auto& copy : out.Sides) all.push_back(copy.get());
+    if (!set.Commit(all, stale)) return Fail(kExitFile, set.Error());
+    return {};
 }
 
 // What was written and verified.
@@ -552,26 +551,34 @@ Outcome CheckCopyPaths(const std::string& from, const std::string& to) {
     return {};
 }
 
-Outcome CopyShapefile(zrArcViewShapeReader& reader, const std::string& from,
-                      const std::string& to) {
+Outcome CopyShapefile(zrArcViewShapeReader& reader, const std::string& from, const std::string& to,
+                      const CopyOptions& options) {
     if (Outcome checked = CheckCopyPaths(from, to); checked.Failed()) return checked;
     if (Outcome type = CheckCopiedType(reader, from); type.Failed()) return type;
     const CopyFiles files = PlanCopy(from, to);
     std::vector<std::unique_ptr<OpenInput>> sides;
     if (Outcome opened = OpenSideFiles(files, sides); opened.Failed()) return opened;
+    // From here on the target set is this run's alone; what a stopped run
+    // left of it is finished or removed first.
+    OutputSet set;
+    if (!set.Begin(SetKey(files.MainOut), files.Outputs, options.Wait, options.Waiting))
+        return Fail(kExitFile, set.Error());
+    const auto withSetNotes = [&set](Outcome outcome) {
+        outcome.Notes.insert(outcome.Notes.begin(), set.Notes().begin(), set.Notes().end());
+        return outcome;
+    };
     CopyOutputs outputs;
     if (Outcome written = WriteOutputs(reader, files, sides, outputs); written.Failed())
-        return written;
-    // Everything is complete: now the old files are replaced, all of them
-    // before a signal may stop the tool.
-    StopSignalsHeld held;
-    if (Outcome committed = CommitOutputs(files, outputs); committed.Failed()) return committed;
-    const std::vector<std::string> removed = RemoveStaleSideFiles(Base(files.MainOut), sides);
+        return withSetNotes(written);
+    const std::vector<std::string> stale = StaleSideFiles(Base(files.MainOut), sides);
+    if (Outcome committed = CommitOutputs(set, outputs, stale); committed.Failed())
+        return withSetNotes(committed);
 
     Outcome done;
     done.Message = CopySummary(reader, files, sides, outputs);
-    done.Notes = outputs.Notes;
-    for (const std::string& r : removed)
+    done.Notes = set.Notes();
+    done.Notes.insert(done.Notes.end(), outputs.Notes.begin(), outputs.Notes.end());
+    for (const std::string& r : stale)
         done.Notes.push_back("note: removed " + r + ", left by an earlier file");
     return done;
 }

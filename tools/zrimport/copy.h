@@ -7,11 +7,13 @@
 //                .cpg found beside IN (lower- or upper-case), each named with
 //                OUT's base name and the lower-case extension.
 //
-// All files are written as outfile.h writes, and put in place together only
-// when every one of them is complete, so a failure leaves all old files as
-// they were. The main file is read back after writing: its header's file
-// length and every record's content length are made to match the bytes
-// written, and the index is computed from those records.
+// All files are written as outfile.h writes, and put in place together as
+// one set (outset.h) only when every one of them is complete: a failure
+// before the renames leaves all old files as they were, and a run stopped
+// during them is completed by the next run on the target. The main file is read back after writing:
+// its header's file length and every record's content length are made to match the bytes written,
+// and the index is computed from those records.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,13 @@ CopyFiles PlanCopy(const std::string& from, const std::string& to);
 // it again.
 Outcome CheckCopyPaths(const std::string& from, const std::string& to);
 
+// How a copy meets another run on the same target.
+struct CopyOptions {
+    bool Wait = true;  // wait for it; else refuse at once
+    // Told once, at once, when the copy waits.
+    std::function<void(const std::string&)> Waiting;
+};
+
 // Writes the copy of the shapes `reader` read from `from`: done with what
 // was written and verified as the message and notes after it, or kExitFile
 // when a file could not be read or written. Only polygon and arc files are
@@ -51,6 +60,7 @@ Outcome CheckCopyPaths(const std::string& from, const std::string& to);
 // length of its content, and part starts count only the points written.
 // Side files of the output that the input does not have (left by an earlier
 // copy) are removed, so that they cannot describe the new shapes wrongly.
-Outcome CopyShapefile(zrArcViewShapeReader& reader, const std::string& from, const std::string& to);
+Outcome CopyShapefile(zrArcViewShapeReader& reader, const std::string& from, const std::string& to,
+                      const CopyOptions& options = {});
 
 }  // namespace zrimport

@@ -13,6 +13,7 @@
 #include "csv.h"
 #include "encoding.h"
 #include "outfile.h"
+#include "outset.h"
 #include "reproject.h"
 #include "shapes.h"
 #include "summary.h"
@@ -292,9 +293,15 @@ void SummarizeImport(const ImportOptions& o, const ShapeFile& file, const zrDoub
     summary.Deleted = table.Read ? table.Header.DeletedCount() : 0;
 }
 
-// Writes `bytes` to `path` and says so.
-Outcome WriteOutput(const std::string& path, const std::string& bytes) {
-    if (Outcome r = FileProblem(WriteFileAtomically(path, bytes)); r.Failed()) return r;
+// Writes `bytes` to `path` as a set of one file (its lock kept while it is
+// written, leftovers of a stopped run removed) and says so.
+Outcome WriteOutput(const std::string& path, const std::string& bytes, bool wait) {
+    OutputSet set;
+    if (!set.Begin(path, {path}, wait, Note)) return Fail(kExitFile, set.Error());
+    for (const std::string& n : set.Notes()) Note(n);
+    OutputFile out;
+    if (!out.Open(path) || !out.Write(bytes) || !out.Finish()) return Fail(kExitFile, out.Error());
+    if (!set.Commit({&out}, {})) return Fail(kExitFile, set.Error());
     Note("wrote " + path);
     return {};
 }
@@ -303,21 +310,36 @@ Outcome WriteOutput(const std::string& path, const std::string& bytes) {
 Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Values& values,
                            const Legend& legend) {
     if (!o.Svg.empty())
-        if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend)); r.Failed()) return r;
+        if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend), !o.NoWait); r.Failed())
+            return r;
     if (o.Coefficients.empty()) return {};
     const std::string csv = Csv(values);
-    if (!o.Csv.empty() && o.Csv != "-") return WriteOutput(o.Csv, csv);
+    if (!o.Csv.empty() && o.Csv != "-") return WriteOutput(o.Csv, csv, !o.NoWait);
     WriteStdout(csv);
     return {};
 }
 
 }  // namespace
 
-int RunCopy(const std::string& from, const std::string& to) {
+int RunCopy(const std::string& from, const std::string& to, bool wait) {
     if (Outcome paths = CheckCopyPaths(from, to); paths.Failed()) return Print(paths);
     ShapeFile file;
     if (Outcome r = OpenShapefile(from, file); r.Failed()) return Print(r);
-    return Print(CopyShapefile(*file.Reader, from, to));
+    CopyOptions options;
+    options.Wait = wait;
+    options.Waiting = Note;
+    return Print(CopyShapefile(*file.Reader, from, to, options));
+}
+
+int RunRecover(const std::string& path) {
+    // A copy's set is every file a copy to it may write; another output is
+    // a set of its own.
+    const std::vector<std::string> targets =
+        SetKey(path) != path ? PlanCopy(path, path).Outputs : std::vector<std::string>{path};
+    std::vector<std::string> notes;
+    Outcome outcome = FileProblem(RecoverSet(path, targets, notes));
+    outcome.Notes = notes;
+    return Print(outcome);
 }
 
 int RunInfo(const std::string& path) {

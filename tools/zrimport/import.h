@@ -12,7 +12,11 @@ int RunInfo(const std::string& path);
 // `path` is a table or the shapefile beside it.
 int RunFields(const std::string& path, const std::string& encoding);
 int RunImport(const ImportOptions& o);
-// Refuses a copy onto its own input before reading anything.
-int RunCopy(const std::string& from, const std::string& to);
+// Refuses a copy onto its own input before reading anything. `wait`: wait
+// for another run writing the same target, else refuse at once.
+int RunCopy(const std::string& from, const std::string& to, bool wait);
+// Completes what a stopped run left of the output `path` (OUT.shp: the
+// copy's set).
+int RunRecover(const std::string& path);
 
 }  // namespace zrimport

@@ -5,6 +5,7 @@
 //   zrimport import <file.shp> [options]  the whole import: shapes, projection, map
 //                                         objects, attribute values; SVG and CSV out
 //   zrimport copy <in.shp> <out.shp>      read a shapefile and write it back
+//   zrimport recover <out.shp>            complete what a stopped run left of an output
 //
 // The import runs the application's path through the libraries: the shape
 // reader, a projection, one map object per part in a map window, then the
@@ -34,7 +35,9 @@ int Run(const CommandLine& line) {
         case Command::Import:
             return RunImport(line.Import);
         case Command::Copy:
-            return RunCopy(line.Input, line.Output);
+            return RunCopy(line.Input, line.Output, !line.Import.NoWait);
+        case Command::Recover:
+            return RunRecover(line.Input);
         case Command::Help:
             WriteStdout(line.Text);
             return kExitDone;

@@ -134,6 +134,10 @@ std::string FollowedTarget(const std::string& path) {
     return resolved;
 }
 
+int RemoveOnStop(const std::string& path) { return RegisterTemp(path); }
+
+void ForgetOnStop(int slot) { UnregisterTemp(slot); }
+
 void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
 StopSignalsHeld::StopSignalsHeld() {

@@ -66,6 +66,12 @@ std::string TempPrefix(const std::string& target);
 // temporary file names.
 bool IsTempName(const std::string& name, const std::string& prefix);
 
+// Has `path` removed, with the temporary files, when SIGINT, SIGTERM or
+// SIGHUP stops the tool; the slot for ForgetOnStop (-1 when the table is
+// full).
+int RemoveOnStop(const std::string& path);
+void ForgetOnStop(int slot);
+
 // Makes a file over the size limit fail with EFBIG instead of a signal.
 void IgnoreFileSizeSignal();
 

@@ -277,6 +277,7 @@ OutputSet::~OutputSet() {
         // gone and makes a new one (Begin checks that the name holds the
         // file it locked).
         unlinkat(Dir_, LockName_.c_str(), 0);
+        ForgetOnStop(StopSlot_);
         close(Lock_);
     }
     if (Dir_ >= 0) close(Dir_);
@@ -347,6 +348,7 @@ bool OutputSet::Begin(const std::string& key, const std::vector<std::string>& ta
         }
         close(fd);
     }
+    StopSlot_ = RemoveOnStop(shownLock);
     const std::string pid = std::to_string(getpid()) + "\n";
     if (ftruncate(Lock_, 0) == 0) {
         [[maybe_unused]] const ssize_t n = pwrite(Lock_, pid.data(), pid.size(), 0);
@@ -426,14 +428,22 @@ bool OutputSet::Commit(const std::vector<OutputFile*>& files,
         if (unlink(r.c_str()) != 0 && errno != ENOENT)
             return Fail("cannot remove " + Quoted(r) + ": " + std::strerror(errno) +
                         "; the new files are in place" + completes);
-    for (OutputFile* f : moved)
-        if (!f->SyncFolder()) return Fail(f->Error() + completes);
-    if (!SyncFolderOf(Folder_ + "/x"))
-        return Fail("cannot write " + Quoted(Key_) + ": the folder could not be flushed to disk: " +
-                    std::strerror(errno) + completes);
-    if (unlinkat(Dir_, JournalName_.c_str(), 0) != 0 || !SyncDir(Dir_))
+    // Each folder's new names reach the disk before the journal goes.
+    std::vector<std::string> folders;
+    for (const JournalEntry& e : entries) folders.push_back(PathFolder(e.Final));
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& f : folders)
+        if (!SyncFolderOf(f + "/x"))
+            return Fail("cannot write " + Quoted(Key_) + ": the folder " + Quoted(f) +
+                        " could not be flushed to disk: " + std::strerror(errno) + completes);
+    if (unlinkat(Dir_, JournalName_.c_str(), 0) != 0)
         return Fail("cannot remove the journal " + Quoted(shownJournal) + ": " +
                     std::strerror(errno) + "; the new files are in place" + completes);
+    if (!SyncDir(Dir_))
+        return Fail("cannot write " + Quoted(Key_) + ": the folder " + Quoted(Folder_) +
+                    " could not be flushed to disk after the journal was removed: " +
+                    std::strerror(errno) + "; the new files are in place");
     return true;
 }
 

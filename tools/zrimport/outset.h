@@ -71,6 +71,7 @@ class OutputSet {
     std::string JournalName_;
     int Dir_ = -1;
     int Lock_ = -1;
+    int StopSlot_ = -1;  // the lock file's entry among the files a signal removes
     std::vector<std::string> Notes_;
     std::string Error_;
 };
