@@ -30,7 +30,8 @@ struct DialogReport {
     std::vector<std::string> Fields;
     std::vector<std::string> Unknown;
     std::vector<std::string> NotPicked;
-    std::vector<std::string> Chosen;  // the grid's choices when OK was pressed
+    std::vector<std::string> Chosen;                     // the grid's choices when OK was pressed
+    std::vector<std::pair<size_t, std::string>> Picked;  // field row (from 0), coefficient
 };
 
 // Queues the user who answers the field matching dialog: reads the field
@@ -66,6 +67,8 @@ void QueueDialogUser(usersim::UserInterface& ui, const ImportOptions& o, DialogR
         }
         for (long r = 1; r <= rows; ++r) {
             std::string choice = CellText(grid, 1, r);
+            if (choice != kNoChoice && !choice.empty())
+                report.Picked.emplace_back(static_cast<size_t>(r - 1), choice);
             if (choice != kNoChoice && !choice.empty() &&
                 std::find(report.Chosen.begin(), report.Chosen.end(), choice) ==
                     report.Chosen.end())
@@ -128,6 +131,32 @@ std::string Trimmed(const char* text) {
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(' ');
     return s.substr(b, e - b + 1);
+}
+
+// The library hands over a value up to its first NUL byte; a NUL inside a
+// value (followed by more than padding) is kept from the stored bytes, so
+// that the value is not cut there without a word.
+void KeepNulsInside(const ImportOptions& o, const TableHeader& table, const DialogReport& report,
+                    Values& values) {
+    for (const auto& [row, coef] : report.Picked) {
+        if (row >= report.Fields.size() || row >= table.Fields.size() ||
+            table.Fields[row].Name != report.Fields[row])
+            continue;
+        const auto k = static_cast<size_t>(
+            std::find(o.Coefficients.begin(), o.Coefficients.end(), coef) - o.Coefficients.begin());
+        if (k >= values.Text.size()) continue;
+        const std::vector<std::string> stored = ReadFieldBytes(o.Table, table, row);
+        for (size_t r = 0; r < stored.size() && r < values.Text[k].size(); ++r) {
+            std::string raw = stored[r];
+            raw.erase(raw.find_last_not_of(std::string(" \0", 2)) + 1);
+            const size_t nul = raw.find('\0');
+            if (nul == std::string::npos) continue;
+            const std::string before = Trimmed(raw.substr(0, nul).c_str());
+            if (values.Text[k][r] != before) continue;
+            raw.erase(0, std::min(raw.find_first_not_of(' '), nul));
+            values.Text[k][r] = raw;
+        }
+    }
 }
 
 // The engine's reason for not opening the table, as " (reason)".
@@ -229,6 +258,7 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
         values.Text[k].assign(values.Records, "");
         for (unsigned long r = 0; r < values.Delivered; ++r)
             values.Text[k][place[r]] = Trimmed(data[k].Pointers[r]);
+        KeepNulsInside(o, table, report, values);
     }
     return {};
 }

@@ -19,6 +19,7 @@
 #include "summary.h"
 #include "svg.h"
 #include "table.h"
+#include "visible.h"
 
 namespace zrimport {
 namespace {
@@ -99,8 +100,9 @@ std::string Svg(const TLWindow& map, const ImportOptions& o, const Values& value
     return SvgDocument(svg);
 }
 
-// The values as CSV: one row per live record, numbered by its physical record.
-std::string Csv(const Values& values) {
+// The values as CSV: one row per live record, numbered by its physical
+// record. On a terminal the values' control characters are shown escaped.
+std::string Csv(const Values& values, bool terminal) {
     CsvTable table;
     table.Columns.push_back("record");
     for (const std::string& c : values.Coefficients) table.Columns.push_back(c);
@@ -108,7 +110,9 @@ std::string Csv(const Values& values) {
         if (values.IsDeleted(r)) continue;
         std::vector<std::string> row{std::to_string(r + 1)};
         for (size_t k = 0; k < values.Coefficients.size(); ++k)
-            row.push_back(values.Read ? values.Text[k][r] : "");
+            row.push_back(!values.Read ? ""
+                          : terminal   ? VisibleLine(values.Text[k][r])
+                                       : values.Text[k][r]);
         table.Rows.push_back(std::move(row));
     }
     return CsvText(table);
@@ -153,7 +157,7 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
     TextConverter converter(encoding.Name);
     if (Outcome r = ReadAttributes(o, table, converter, values); r.Failed()) return r;
     for (auto& column : values.Text)
-        for (std::string& v : column) v = converter.ToUtf8(v);
+        for (std::string& v : column) v = DataText(converter.ToUtf8(v), summary.Nuls);
     summary.Notes.push_back("code page of " + o.Table + ": " + DescribeEncoding(encoding));
     return {};
 }
@@ -313,7 +317,7 @@ Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Va
         if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend), !o.NoWait); r.Failed())
             return r;
     if (o.Coefficients.empty()) return {};
-    const std::string csv = Csv(values);
+    const std::string csv = Csv(values, IsTerminalOutput(o.Csv));
     if (!o.Csv.empty() && o.Csv != "-") return WriteOutput(o.Csv, csv, !o.NoWait);
     WriteStdout(csv);
     return {};
@@ -345,7 +349,7 @@ int RunRecover(const std::string& path) {
 int RunInfo(const std::string& path) {
     ShapeFile file;
     if (Outcome r = ReadShapefile(path, file); r.Failed()) return Print(r);
-    WriteStdout(InfoText(file));
+    WriteStdout(VisibleText(InfoText(file)));
     const std::string warning = InfoWarning(file);
     if (!warning.empty()) Note(warning);
     return kExitDone;
@@ -361,8 +365,8 @@ int RunFields(const std::string& path, const std::string& option) {
     std::vector<std::string> names;
     for (const TableField& f : header.Fields) names.push_back(f.Name);
     TextConverter converter(encoding.Name);
-    for (std::string& n : names) n = converter.ToUtf8(n);
-    WriteStdout(FieldsText(table, header, names, DescribeEncoding(encoding)));
+    for (std::string& n : names) n = VisibleLine(converter.ToUtf8(n));
+    WriteStdout(VisibleText(FieldsText(table, header, names, DescribeEncoding(encoding))));
     return kExitDone;
 }
 

@@ -1,5 +1,7 @@
 #include "outcome.h"
 
+#include "visible.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -17,7 +19,11 @@ Outcome FileProblem(std::string problem) {
     return Fail(kExitFile, std::move(problem));
 }
 
-void Note(const std::string& line) { std::fprintf(stderr, "zrimport: %s\n", line.c_str()); }
+// File names and texts from files in a line are shown, never obeyed by the
+// terminal.
+void Note(const std::string& line) {
+    std::fprintf(stderr, "zrimport: %s\n", VisibleLine(line).c_str());
+}
 
 int Print(const Outcome& outcome) {
     if (!outcome.Message.empty()) Note(outcome.Message);

@@ -110,6 +110,9 @@ std::vector<std::string> SummaryLines(const ImportSummary& s) {
                         std::to_string(s.ShapesLeftOff) + " shape" +
                         (s.ShapesLeftOff == 1 ? "" : "s") + " left off the map" +
                         (s.TableRead ? ", rows left out of the CSV" : ""));
+    if (s.Nuls > 0)
+        lines.push_back("note: " + std::to_string(s.Nuls) + " NUL byte" + (s.Nuls == 1 ? "" : "s") +
+                        " inside values of " + s.Table + ", shown as U+FFFD");
     for (const std::string& n : s.Notes) lines.push_back(n);
     return lines;
 }

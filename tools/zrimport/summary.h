@@ -37,6 +37,7 @@ struct ImportSummary {
     unsigned long Coefficients = 0;
     unsigned long Deleted = 0;        // deleted records of the table
     unsigned long ShapesLeftOff = 0;  // shapes of deleted records, not drawn
+    unsigned long Nuls = 0;           // NUL bytes inside values, shown as U+FFFD
     std::vector<std::string> Notes;   // code page, reprojection, colouring, ...
 };
 std::vector<std::string> SummaryLines(const ImportSummary& s);

@@ -60,4 +60,23 @@ std::vector<std::string> ReadTableTexts(const std::string& path, const TableHead
     return texts;
 }
 
+std::vector<std::string> ReadFieldBytes(const std::string& path, const TableHeader& table,
+                                        size_t field) {
+    std::vector<std::string> values;
+    unsigned at = 1;
+    for (size_t i = 0; i < field && i < table.Fields.size(); ++i)
+        at += static_cast<unsigned>(table.Fields[i].Width);
+    if (field >= table.Fields.size()) return values;
+    const unsigned width = static_cast<unsigned>(table.Fields[field].Width);
+    if (at + width > table.RecordLength) return values;
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(table.HeaderLength);
+    std::vector<char> record(table.RecordLength);
+    for (unsigned long r = 0; r < table.RecordsInFile; ++r) {
+        if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) break;
+        values.emplace_back(record.data() + at, width);
+    }
+    return values;
+}
+
 }  // namespace zrimport

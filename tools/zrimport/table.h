@@ -41,4 +41,9 @@ std::string ReadTableHeader(const std::string& path, TableHeader& table);
 std::vector<std::string> ReadTableTexts(const std::string& path, const TableHeader& table,
                                         unsigned long limit);
 
+// The stored bytes of field number `field` (from 0) in every record of the
+// file, padding and NULs included; empty when the field is not in the record.
+std::vector<std::string> ReadFieldBytes(const std::string& path, const TableHeader& table,
+                                        size_t field);
+
 }  // namespace zrimport
