@@ -115,4 +115,40 @@ TEST(HostileTexts, ToATerminal_theCsvAndMessagesAreEscaped) {
     EXPECT_EQ(std::string::npos, info.out.find(kEsc)) << info.out;
 }
 
+TEST(CodePageTool, CpgThatCannotBeATablesCodePage_isReportedAndTheNextClueUsed) {
+    const struct {
+        const char* cpg;
+        const char* warning;
+    } cases[] = {
+        {"UTF-16", "names UTF-16, which is not a table's code page"},
+        {"ISO-2022-JP\r\n", "names ISO-2022-JP, which is not a table's code page"},
+        {"Klingon", "names 'Klingon', which is no code page this system knows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cpg);
+        TempDir dir;
+        zrtest::WriteFileBytes(dir.File("t.dbf"),
+                               zrtest::ReadFileBytes(zrtest::DataPath("tools/encoding/cp850.dbf")));
+        const std::string cpg = c.cpg;
+        zrtest::WriteFileBytes(dir.File("t.cpg"), Bytes(cpg.begin(), cpg.end()));
+        ToolRun run = zrtest::RunTool(ZRIMPORT_PATH, "fields " + dir.File("t.dbf"));
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_NE(std::string::npos,
+                  run.err.find("zrimport: warning: " + dir.File("t.cpg") + " " + c.warning))
+            << run.err;
+        EXPECT_NE(std::string::npos,
+                  run.err.find("; used instead: CP850 (from the table's language driver 0x02)"))
+            << run.err;
+        EXPECT_NE(std::string::npos, run.out.find("CP850 (from the table's language driver 0x02)"))
+            << run.out;
+    }
+    ToolRun asked =
+        zrtest::RunTool(ZRIMPORT_PATH, "import " + kRoads + ".shp --dbf " +
+                                           zrtest::DataPath("tools/encoding/cp850.dbf") +
+                                           " --coef V --assign NAME=V --encoding UTF-16");
+    EXPECT_EQ(2, asked.status) << asked.err;
+    EXPECT_NE(std::string::npos, asked.err.find("--encoding UTF-16 cannot be a table's code page"))
+        << asked.err;
+}
+
 }  // namespace

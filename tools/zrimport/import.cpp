@@ -56,6 +56,10 @@ Outcome TableEncoding(const std::string& path, const TableHeader& table, const s
                       Encoding& encoding) {
     if (!option.empty() && !IsKnownEncoding(option))
         return Fail(kExitUsage, "unknown encoding '" + option + "' in --encoding");
+    if (!option.empty() && !IsAsciiSuperset(option))
+        return Fail(kExitUsage, "--encoding " + option +
+                                    " cannot be a table's code page: letters and digits are "
+                                    "not stored as ASCII in it");
     EncodingClues clues = CluesOfTable(path);
     clues.Option = option;
     std::vector<std::string> texts;
@@ -159,6 +163,8 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
     for (auto& column : values.Text)
         for (std::string& v : column) v = DataText(converter.ToUtf8(v), summary.Nuls);
     summary.Notes.push_back("code page of " + o.Table + ": " + DescribeEncoding(encoding));
+    const std::string warning = EncodingWarning(encoding);
+    if (!warning.empty()) summary.Notes.push_back(warning);
     return {};
 }
 
@@ -367,6 +373,8 @@ int RunFields(const std::string& path, const std::string& option) {
     TextConverter converter(encoding.Name);
     for (std::string& n : names) n = VisibleLine(converter.ToUtf8(n));
     WriteStdout(VisibleText(FieldsText(table, header, names, DescribeEncoding(encoding))));
+    const std::string warning = EncodingWarning(encoding);
+    if (!warning.empty()) Note(warning);
     return kExitDone;
 }
 
