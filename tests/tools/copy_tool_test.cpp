@@ -194,6 +194,23 @@ TEST(CopyTool, StoppedBySignal_leavesTheOldFilesOrTheWholeCopy) {
     }
 }
 
+TEST(CopyTool, SymlinkedTarget_theFileItNamesIsReplacedAndTheLinkStays) {
+    TempDir dir, elsewhere;
+    zrtest::WriteFileBytes(elsewhere.File("real.shp"), {'o', 'l', 'd'});
+    ASSERT_EQ(0, symlink(elsewhere.File("real.shp").c_str(), dir.File("out.shp").c_str()));
+    ToolRun run = Zrimport("copy " + kParcels + ".shp " + dir.File("out.shp"));
+    EXPECT_EQ(0, run.status) << run.err;
+    struct stat st {};
+    ASSERT_EQ(0, lstat(dir.File("out.shp").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(zrtest::ReadFileBytes(kParcels + ".shp"),
+              zrtest::ReadFileBytes(elsewhere.File("real.shp")));
+    // No temporary file, lock or journal is left in either folder.
+    EXPECT_EQ((std::vector<std::string>{"out.cpg", "out.dbf", "out.prj", "out.shp", "out.shx"}),
+              zrtest::FolderNames(dir.Path()));
+    EXPECT_EQ(std::vector<std::string>{"real.shp"}, zrtest::FolderNames(elsewhere.Path()));
+}
+
 TEST(CopyTool, InfoOntoDevFull_exits1) {
     ToolRun run = Shell("zrimport info " + kParcels + ".shp > /dev/full");
     EXPECT_EQ(1, run.status);

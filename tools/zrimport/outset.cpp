@@ -291,6 +291,7 @@ bool OutputSet::Fail(const std::string& what) {
 bool OutputSet::Begin(const std::string& key, const std::vector<std::string>& targets, bool wait,
                       const std::function<void(const std::string&)>& waiting) {
     Key_ = key;
+    Recover_ = targets.empty() ? key : targets.front();
     if (IsStreamTarget(key) || std::all_of(targets.begin(), targets.end(),
                                            [](const auto& t) { return IsStreamTarget(t); }))
         return true;
@@ -414,8 +415,8 @@ bool OutputSet::Commit(const std::vector<OutputFile*>& files,
                     Quoted(shownJournal) + ": " + std::strerror(err) + "; nothing was replaced");
     }
     const std::string completes = "; the journal " + shownJournal +
-                                  " names the rest: the next run on " + Quoted(Key_) +
-                                  ", or 'zrimport recover', completes the set";
+                                  " names the rest: the next run on " + Quoted(Recover_) +
+                                  ", or 'zrimport recover " + Recover_ + "', completes the set";
     for (size_t i = 0; i < moved.size(); ++i) {
         if (moved[i]->Rename()) continue;
         if (i == 0 && unlinkat(Dir_, JournalName_.c_str(), 0) == 0 && SyncDir(Dir_))

@@ -66,6 +66,7 @@ class OutputSet {
   private:
     bool Fail(const std::string& what);
     std::string Key_;
+    std::string Recover_;  // the target `zrimport recover` is given
     std::string Folder_;
     std::string LockName_;
     std::string JournalName_;
