@@ -88,8 +88,8 @@ TEST(OutputSet, SecondRunNotWaiting_isRefusedAndSaysWhoHoldsIt) {
     ASSERT_TRUE(first.Begin(dir.File("out"), Paths(dir, kSet), true));
     OutputSet second;
     EXPECT_FALSE(second.Begin(dir.File("out"), Paths(dir, kSet), false));
-    EXPECT_EQ("'" + dir.File("out") + "' is being written by another zrimport run (process " +
-                  std::to_string(getpid()) + "); nothing was written (--no-wait)",
+    EXPECT_EQ("'" + dir.File("out.shp") + "' is being written by another zrimport run (process " +
+                  std::to_string(getpid()) + "); nothing was written",
               second.Error());
 }
 
@@ -123,7 +123,7 @@ TEST(OutputSet, SecondRun_waitsForTheFirst) {
     // The first run had finished its work before the second got the lock.
     EXPECT_EQ("first", Text(dir.File("out.shp")));
     EXPECT_EQ("waiting for another zrimport run (process " + std::to_string(child) +
-                  "), which is writing '" + dir.File("out") + "'",
+                  "), which is writing '" + dir.File("out.shp") + "'",
               heard);
     for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
 }

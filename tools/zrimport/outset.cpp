@@ -290,8 +290,7 @@ bool OutputSet::Fail(const std::string& what) {
 
 bool OutputSet::Begin(const std::string& key, const std::vector<std::string>& targets, bool wait,
                       const std::function<void(const std::string&)>& waiting) {
-    Key_ = key;
-    Recover_ = targets.empty() ? key : targets.front();
+    Shown_ = targets.empty() ? key : targets.front();
     if (IsStreamTarget(key) || std::all_of(targets.begin(), targets.end(),
                                            [](const auto& t) { return IsStreamTarget(t); }))
         return true;
@@ -303,39 +302,39 @@ bool OutputSet::Begin(const std::string& key, const std::vector<std::string>& ta
     const std::string shownJournal = (Folder_ == "." ? "" : Folder_ + "/") + JournalName_;
     Dir_ = open(Folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Dir_ < 0)
-        return Fail("cannot write " + Quoted(key) + ": the folder " + Quoted(Folder_) + ": " +
+        return Fail("cannot write " + Quoted(Shown_) + ": the folder " + Quoted(Folder_) + ": " +
                     std::strerror(errno));
     bool told = false;
     for (;;) {
         const int fd =
             openat(Dir_, LockName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)
-            return Fail("cannot write " + Quoted(key) + ": cannot make the lock file " +
+            return Fail("cannot write " + Quoted(Shown_) + ": cannot make the lock file " +
                         Quoted(shownLock) + ": " + std::strerror(errno));
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK) {
                 const int err = errno;
                 close(fd);
-                return Fail("cannot write " + Quoted(key) + ": cannot lock " + Quoted(shownLock) +
-                            ": " + std::strerror(err));
+                return Fail("cannot write " + Quoted(Shown_) + ": cannot lock " +
+                            Quoted(shownLock) + ": " + std::strerror(err));
             }
             const std::string pid = HolderOf(fd);
             const std::string who =
                 "another zrimport run" + (pid.empty() ? std::string() : " (process " + pid + ")");
             if (!wait) {
                 close(fd);
-                return Fail(Quoted(key) + " is being written by " + who +
-                            "; nothing was written (--no-wait)");
+                return Fail(Quoted(Shown_) + " is being written by " + who +
+                            "; nothing was written");
             }
             if (!told && waiting)
-                waiting("waiting for " + who + ", which is writing " + Quoted(key));
+                waiting("waiting for " + who + ", which is writing " + Quoted(Shown_));
             told = true;
             while (flock(fd, LOCK_EX) != 0) {
                 if (errno == EINTR) continue;
                 const int err = errno;
                 close(fd);
-                return Fail("cannot write " + Quoted(key) + ": cannot lock " + Quoted(shownLock) +
-                            ": " + std::strerror(err));
+                return Fail("cannot write " + Quoted(Shown_) + ": cannot lock " +
+                            Quoted(shownLock) + ": " + std::strerror(err));
             }
         }
         // The run before may have removed the file while we waited on it.
@@ -393,11 +392,11 @@ bool OutputSet::Commit(const std::vector<OutputFile*>& files,
         entries.push_back(e);
     }
     const std::string shownJournal = (Folder_ == "." ? "" : Folder_ + "/") + JournalName_;
-    if (Dir_ < 0) return Fail("cannot write " + Quoted(Key_) + ": the set is not locked");
+    if (Dir_ < 0) return Fail("cannot write " + Quoted(Shown_) + ": the set is not locked");
     const int fd = openat(Dir_, JournalName_.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
-        return Fail("cannot write " + Quoted(Key_) + ": cannot make the journal " +
+        return Fail("cannot write " + Quoted(Shown_) + ": cannot make the journal " +
                     Quoted(shownJournal) + ": " + std::strerror(errno) + "; nothing was replaced");
     bool ok = WriteAll(fd, JournalBytes(entries)) && fsync(fd) == 0;
     int err = errno;
@@ -411,12 +410,12 @@ bool OutputSet::Commit(const std::vector<OutputFile*>& files,
     }
     if (!ok) {
         unlinkat(Dir_, JournalName_.c_str(), 0);
-        return Fail("cannot write " + Quoted(Key_) + ": cannot write the journal " +
+        return Fail("cannot write " + Quoted(Shown_) + ": cannot write the journal " +
                     Quoted(shownJournal) + ": " + std::strerror(err) + "; nothing was replaced");
     }
     const std::string completes = "; the journal " + shownJournal +
-                                  " names the rest: the next run on " + Quoted(Recover_) +
-                                  ", or 'zrimport recover " + Recover_ + "', completes the set";
+                                  " names the rest: the next run on " + Quoted(Shown_) +
+                                  ", or 'zrimport recover " + Shown_ + "', completes the set";
     for (size_t i = 0; i < moved.size(); ++i) {
         if (moved[i]->Rename()) continue;
         if (i == 0 && unlinkat(Dir_, JournalName_.c_str(), 0) == 0 && SyncDir(Dir_))
@@ -436,13 +435,13 @@ bool OutputSet::Commit(const std::vector<OutputFile*>& files,
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const std::string& f : folders)
         if (!SyncFolderOf(f + "/x"))
-            return Fail("cannot write " + Quoted(Key_) + ": the folder " + Quoted(f) +
+            return Fail("cannot write " + Quoted(Shown_) + ": the folder " + Quoted(f) +
                         " could not be flushed to disk: " + std::strerror(errno) + completes);
     if (unlinkat(Dir_, JournalName_.c_str(), 0) != 0)
         return Fail("cannot remove the journal " + Quoted(shownJournal) + ": " +
                     std::strerror(errno) + "; the new files are in place" + completes);
     if (!SyncDir(Dir_))
-        return Fail("cannot write " + Quoted(Key_) + ": the folder " + Quoted(Folder_) +
+        return Fail("cannot write " + Quoted(Shown_) + ": the folder " + Quoted(Folder_) +
                     " could not be flushed to disk after the journal was removed: " +
                     std::strerror(errno) + "; the new files are in place");
     return true;

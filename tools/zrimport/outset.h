@@ -65,8 +65,7 @@ class OutputSet {
 
   private:
     bool Fail(const std::string& what);
-    std::string Key_;
-    std::string Recover_;  // the target `zrimport recover` is given
+    std::string Shown_;  // the set in messages: its first target (OUT.shp)
     std::string Folder_;
     std::string LockName_;
     std::string JournalName_;
