@@ -3,7 +3,9 @@
 // leftovers of a stopped run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -193,36 +195,59 @@ TEST(OutputSet, Leftovers_ofTheToolsOwnNamingAreRemoved) {
 }
 
 TEST(OutputSet, JournalsThatCannotBeFinished_areReported) {
+    using namespace std::string_literals;
     struct Case {
         const char* name;
-        std::string journal;
+        // The journal, given the folder's real path.
+        std::function<std::string(const std::string&)> journal;
         const char* error;  // part of the error; "" for none
         const char* note;   // part of the note
     };
-    using namespace std::string_literals;
+    const std::string head = "zrimport journal 1\0"s;
     const Case cases[] = {
-        {"not ours", "PK\3\4 a zip file", "is not a journal of zrimport", ""},
-        {"cut while written", "zrimport journal 1\0rename\0/x/.a.0123abcd.tmp\0/x/a"s, "",
-         "stopped before it replaced any file"},
+        {"not ours", [](const std::string&) { return "PK\3\4 a zip file"s; },
+         "is not a journal of zrimport for these files", ""},
+        {"cut while written",
+         [&](const std::string& d) {
+             return head + "rename\0"s + d + "/.out.shp.0123abcd.tmp\0"s + d + "/out";
+         },
+         "", "stopped before it replaced any file"},
         {"names a file that is gone",
-         "zrimport journal 1\0rename\0/nonexistent/.a.0123abcd.tmp\0/nonexistent/a\0001\0002\0end\0"s,
+         [&](const std::string& d) {
+             return head + "rename\0"s + d + "/.out.shp.0123abcd.tmp\0"s + d +
+                    "/out.shp\0001\0002\0end\0"s;
+         },
          "is gone or is not the file the journal names", ""},
+        {"names a file outside the set",
+         [&](const std::string& d) {
+             return head + "rename\0"s + d + "/.out.shp.0123abcd.tmp\0"s + d +
+                    "/victim\0001\0002\0end\0"s;
+         },
+         "is not a journal of zrimport for these files", ""},
+        {"removes a file outside the set",
+         [&](const std::string& d) { return head + "remove\0"s + d + "/victim\0end\0"s; },
+         "is not a journal of zrimport for these files", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        Put(dir.File(".out.zrimport-journal"), c.journal);
+        char* real = realpath(dir.Path().c_str(), nullptr);
+        const std::string journal = c.journal(real);
+        std::free(real);
+        Put(dir.File(".out.zrimport-journal"), journal);
+        Put(dir.File("victim"), "kept");
         OutputSet set;
         const bool ok = set.Begin(dir.File("out"), Paths(dir, kSet), true);
         if (*c.error) {
             EXPECT_FALSE(ok);
             EXPECT_TRUE(Contains(set.Error(), c.error)) << set.Error();
-            EXPECT_EQ(c.journal, Text(dir.File(".out.zrimport-journal")));
+            EXPECT_EQ(journal, Text(dir.File(".out.zrimport-journal")));
         } else {
             EXPECT_TRUE(ok) << set.Error();
             ASSERT_EQ(1u, set.Notes().size());
             EXPECT_TRUE(Contains(set.Notes()[0], c.note)) << set.Notes()[0];
         }
+        EXPECT_EQ("kept", Text(dir.File("victim")));
     }
 }
 

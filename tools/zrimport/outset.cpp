@@ -134,14 +134,48 @@ bool Holds(const JournalEntry& e, const struct stat& st) {
 
 // Finishes (or, when it was never completed, drops) the journal `name` in
 // the folder `dir`; empty when done, else the reason.
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// True when every file the journal names belongs to the set of `targets`: a
+// journal someone else put in the folder cannot make the tool rename or
+// remove other files.
+bool NamesOnlyTheSet(const Journal& j, const std::vector<std::string>& targets) {
+    std::vector<std::string> finals, names;
+    for (const std::string& t : targets) {
+        finals.push_back(Absolute(FollowedTarget(t)));
+        names.push_back(Absolute(t));
+    }
+    for (const JournalEntry& e : j.Entries) {
+        if (e.Rename) {
+            if (std::find(finals.begin(), finals.end(), e.Final) == finals.end()) return false;
+            if (PathFolder(e.Temp) != PathFolder(e.Final) ||
+                !IsTempName(PathName(e.Temp), TempPrefix(e.Final)))
+                return false;
+        } else {
+            // The copy removes stale side files in either case.
+            const bool ours = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+                return PathFolder(n) == PathFolder(e.Final) &&
+                       Lower(PathName(n)) == Lower(PathName(e.Final));
+            });
+            if (!ours) return false;
+        }
+    }
+    return true;
+}
+
 std::string FinishJournal(int dir, const std::string& name, const std::string& shown,
+                          const std::vector<std::string>& targets,
                           std::vector<std::string>& notes) {
     const int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? "" : "cannot read " + Quoted(shown) + ": " + std::strerror(errno);
     struct stat st {};
     std::string bytes;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxJournalBytes;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+              st.st_size <= kMaxJournalBytes;
     if (ok) {
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t got = 0;
@@ -155,10 +189,10 @@ std::string FinishJournal(int dir, const std::string& name, const std::string& s
     }
     close(fd);
     Journal j;
-    if (!ok || !ParseJournal(bytes, j))
+    if (!ok || !ParseJournal(bytes, j) || !NamesOnlyTheSet(j, targets))
         return Quoted(shown) +
-               " is not a journal of zrimport; nothing was written; remove it if "
-               "no zrimport run made it";
+               " is not a journal of zrimport for these files; nothing was written; remove it "
+               "if no zrimport run of yours made it";
     std::vector<std::string> done;
     if (!j.Complete) {
         // Stopped while writing the journal: nothing was renamed yet, and
@@ -306,11 +340,17 @@ bool OutputSet::Begin(const std::string& key, const std::vector<std::string>& ta
                     std::strerror(errno));
     bool told = false;
     for (;;) {
-        const int fd =
-            openat(Dir_, LockName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = openat(Dir_, LockName_.c_str(),
+                        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
         if (fd < 0)
             return Fail("cannot write " + Quoted(Shown_) + ": cannot make the lock file " +
                         Quoted(shownLock) + ": " + std::strerror(errno));
+        struct stat lockStat {};
+        if (fstat(fd, &lockStat) != 0 || !S_ISREG(lockStat.st_mode)) {
+            close(fd);
+            return Fail("cannot write " + Quoted(Shown_) + ": the lock file " + Quoted(shownLock) +
+                        " is not a regular file");
+        }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK) {
                 const int err = errno;
@@ -353,7 +393,7 @@ bool OutputSet::Begin(const std::string& key, const std::vector<std::string>& ta
     if (ftruncate(Lock_, 0) == 0) {
         [[maybe_unused]] const ssize_t n = pwrite(Lock_, pid.data(), pid.size(), 0);
     }
-    const std::string problem = FinishJournal(Dir_, JournalName_, shownJournal, Notes_);
+    const std::string problem = FinishJournal(Dir_, JournalName_, shownJournal, targets, Notes_);
     if (!problem.empty()) return Fail(problem);
     RemoveLeftovers(targets, Notes_);
     return true;
