@@ -68,6 +68,17 @@ Names Paths(const TempDir& dir, const Names& names) {
     return p;
 }
 
+TEST(OutputSet, SetKey_aCopysFilesShareOneKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"out.shp", "out"},         {"d/OUT.SHP", "d/OUT"},
+        {"out.dbf", "out"},         {"out.Prj", "out"},
+        {"map.svg", "map.svg"},     {"values.csv", "values.csv"},
+        {"d.shp/map", "d.shp/map"}, {".shp", ".shp"},
+        {"d/.dbf", "d/.dbf"},       {"out", "out"},
+    };
+    for (const auto& [target, key] : cases) EXPECT_EQ(key, SetKey(target)) << target;
+}
+
 TEST(OutputSet, Commit_replacesEveryFileAndLeavesNothingElse) {
     TempDir dir;
     for (const std::string& n : kSet) Put(dir.File(n), "old " + n);

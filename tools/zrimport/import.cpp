@@ -307,7 +307,7 @@ void SummarizeImport(const ImportOptions& o, const ShapeFile& file, const zrDoub
 // written, leftovers of a stopped run removed) and says so.
 Outcome WriteOutput(const std::string& path, const std::string& bytes, bool wait) {
     OutputSet set;
-    if (!set.Begin(path, {path}, wait, Note)) return Fail(kExitFile, set.Error());
+    if (!set.Begin(SetKey(path), {path}, wait, Note)) return Fail(kExitFile, set.Error());
     for (const std::string& n : set.Notes()) Note(n);
     OutputFile out;
     if (!out.Open(path) || !out.Write(bytes) || !out.Finish()) return Fail(kExitFile, out.Error());
@@ -344,8 +344,9 @@ int RunCopy(const std::string& from, const std::string& to, bool wait) {
 int RunRecover(const std::string& path) {
     // A copy's set is every file a copy to it may write; another output is
     // a set of its own.
+    const std::string main = SetKey(path) + ".shp";
     const std::vector<std::string> targets =
-        SetKey(path) != path ? PlanCopy(path, path).Outputs : std::vector<std::string>{path};
+        SetKey(path) != path ? PlanCopy(main, main).Outputs : std::vector<std::string>{path};
     std::vector<std::string> notes;
     Outcome outcome = FileProblem(RecoverSet(path, targets, notes));
     outcome.Notes = notes;

@@ -297,11 +297,13 @@ std::string HolderOf(int fd) {
 }  // namespace
 
 std::string SetKey(const std::string& target) {
-    if (target.size() > 4) {
-        std::string tail = target.substr(target.size() - 4);
-        for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (tail == ".shp") return target.substr(0, target.size() - 4);
-    }
+    // Any file a copy writes belongs to the copy's set, so that a run that
+    // writes one of them alone (a CSV named OUT.dbf) meets the copy's lock.
+    const size_t dot = target.rfind('.');
+    if (dot == std::string::npos || target.find('/', dot) != std::string::npos) return target;
+    const std::string ext = Lower(target.substr(dot + 1));
+    for (const char* set : {"shp", "shx", "dbf", "prj", "cpg"})
+        if (ext == set && dot > 0 && target[dot - 1] != '/') return target.substr(0, dot);
     return target;
 }
 

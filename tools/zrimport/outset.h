@@ -33,8 +33,8 @@
 
 namespace zrimport {
 
-// The key of the set `target` belongs to: OUT for OUT.shp (any case), else
-// `target` itself.
+// The key of the set `target` belongs to: OUT for OUT.shp, OUT.shx, OUT.dbf,
+// OUT.prj and OUT.cpg (any case), else `target` itself.
 std::string SetKey(const std::string& target);
 
 class OutputSet {
