@@ -52,8 +52,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 // folder say EINVAL.
 bool SyncDir(int dir) { return fsync(dir) == 0 || errno == EINVAL || errno == ENOTSUP; }
 
-bool SyncFolderOf(const std::string& path) {
-    const int dir = open(PathFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool SyncFolderNamed(const std::string& folder) {
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return false;
     const bool ok = SyncDir(dir);
     close(dir);
@@ -234,7 +234,7 @@ std::string FinishJournal(int dir, const std::string& name, const std::string& s
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const std::string& f : folders)
-        if (!SyncFolderOf(f + "/x"))
+        if (!SyncFolderNamed(f))
             return "cannot complete " + Quoted(shown) + ": the folder " + Quoted(f) +
                    " could not be flushed to disk: " + std::strerror(errno) +
                    "; the journal stays for the next run";
@@ -476,7 +476,7 @@ bool OutputSet::Commit(const std::vector<OutputFile*>& files,
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const std::string& f : folders)
-        if (!SyncFolderOf(f + "/x"))
+        if (!SyncFolderNamed(f))
             return Fail("cannot write " + Quoted(Shown_) + ": the folder " + Quoted(f) +
                         " could not be flushed to disk: " + std::strerror(errno) + completes);
     if (unlinkat(Dir_, JournalName_.c_str(), 0) != 0)
