@@ -230,7 +230,8 @@ bool OutputFile::Open(const std::string& target) {
         if (fstat(Fd_, &own) != 0) return Fail("", errno);
         Dev_ = own.st_dev;
         Ino_ = own.st_ino;
-        if (KeepMode_ && fchmod(Fd_, Mode_) != 0) return Fail("", errno);
+        // Keeping the old mode is best effort: some file systems have none.
+        if (KeepMode_) fchmod(Fd_, Mode_);
         return true;
     }
     return Fail("no free temporary name in '" + folder + "'", 0);
