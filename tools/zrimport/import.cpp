@@ -344,7 +344,7 @@ int RunCopy(const std::string& from, const std::string& to, bool wait) {
 int RunRecover(const std::string& path) {
     // A copy's set is every file a copy to it may write; another output is
     // a set of its own.
-    const std::string main = SetKey(path) + ".shp";
+    const std::string main = EndsWith(path, ".shp") ? path : SetKey(path) + ".shp";
     const std::vector<std::string> targets =
         SetKey(path) != path ? PlanCopy(main, main).Outputs : std::vector<std::string>{path};
     std::vector<std::string> notes;
