@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,6 +210,25 @@ TEST(CopyTool, SymlinkedTarget_theFileItNamesIsReplacedAndTheLinkStays) {
     EXPECT_EQ((std::vector<std::string>{"out.cpg", "out.dbf", "out.prj", "out.shp", "out.shx"}),
               zrtest::FolderNames(dir.Path()));
     EXPECT_EQ(std::vector<std::string>{"real.shp"}, zrtest::FolderNames(elsewhere.Path()));
+}
+
+TEST(CopyTool, TargetLockedNoWait_exits1NamingTheHolderAndWritesNothing) {
+    TempDir dir;
+    PutOld(dir);
+    // This process holds the target's lock as a running copy would.
+    const int lock = open(dir.File(".out.zrimport-lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(0, flock(lock, LOCK_EX));
+    const std::string pid = std::to_string(getpid()) + "\n";
+    ASSERT_EQ(static_cast<ssize_t>(pid.size()), write(lock, pid.data(), pid.size()));
+    ToolRun run = Zrimport("copy --no-wait " + kParcels + ".shp " + dir.File("out.shp"));
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("zrimport: '" + dir.File("out.shp") +
+                  "' is being written by another zrimport run (process " +
+                  std::to_string(getpid()) + "); nothing was written\n",
+              run.err);
+    EXPECT_TRUE(OldKept(dir));
+    close(lock);
 }
 
 TEST(CopyTool, InfoOntoDevFull_exits1) {
