@@ -258,8 +258,8 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
         values.Text[k].assign(values.Records, "");
         for (unsigned long r = 0; r < values.Delivered; ++r)
             values.Text[k][place[r]] = Trimmed(data[k].Pointers[r]);
-        KeepNulsInside(o, table, report, values);
     }
+    KeepNulsInside(o, table, report, values);
     return {};
 }
 
