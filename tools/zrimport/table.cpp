@@ -27,11 +27,30 @@ std::string ReadTableHeader(const std::string& path, TableHeader& table) {
     table.RecordLength = info.RecordLength;
     table.LanguageDriver = info.LanguageDriver;
     for (const zrDBFFieldInfo& f : info.Fields)
-        table.Fields.push_back({std::string(f.Name, strnlen(f.Name, sizeof f.Name)), f.Type,
-                                f.Width, f.Decimals});
+        table.Fields.push_back(
+            {std::string(f.Name, strnlen(f.Name, sizeof f.Name)), f.Type, f.Width, f.Decimals});
     table.Deleted = std::move(info.Deleted);
     return "";
 }
+
+namespace {
+
+// Calls `use` with each of the first `limit` records of the file, as stored.
+template <class Use>
+void ForEachRecord(const std::string& path, const TableHeader& table, unsigned long limit,
+                   Use use) {
+    if (table.RecordLength == 0) return;
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(table.HeaderLength);
+    std::vector<char> record(table.RecordLength);
+    const unsigned long records = std::min(limit, table.RecordsInFile);
+    for (unsigned long r = 0; r < records; ++r) {
+        if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) break;
+        use(record.data());
+    }
+}
+
+}  // namespace
 
 std::vector<std::string> ReadTableTexts(const std::string& path, const TableHeader& table,
                                         unsigned long limit) {
@@ -43,39 +62,28 @@ std::vector<std::string> ReadTableTexts(const std::string& path, const TableHead
         if (f.Type == 'C' && at + width <= table.RecordLength) spans.emplace_back(at, width);
         at += width;
     }
-    if (spans.empty() || table.RecordLength == 0) return texts;
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(table.HeaderLength);
-    std::vector<char> record(table.RecordLength);
-    const unsigned long records = std::min(limit, table.RecordsInFile);
-    for (unsigned long r = 0; r < records; ++r) {
-        if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) break;
+    if (spans.empty()) return texts;
+    ForEachRecord(path, table, limit, [&](const char* record) {
         for (const auto& [offset, width] : spans) {
-            std::string text(record.data() + offset, width);
+            std::string text(record + offset, width);
             const size_t end = text.find_last_not_of(' ');
             text.erase(end == std::string::npos ? 0 : end + 1);
             if (!text.empty()) texts.push_back(std::move(text));
         }
-    }
+    });
     return texts;
 }
 
 std::vector<std::string> ReadFieldBytes(const std::string& path, const TableHeader& table,
                                         size_t field) {
     std::vector<std::string> values;
-    unsigned at = 1;
-    for (size_t i = 0; i < field && i < table.Fields.size(); ++i)
-        at += static_cast<unsigned>(table.Fields[i].Width);
     if (field >= table.Fields.size()) return values;
+    unsigned at = 1;
+    for (size_t i = 0; i < field; ++i) at += static_cast<unsigned>(table.Fields[i].Width);
     const unsigned width = static_cast<unsigned>(table.Fields[field].Width);
     if (at + width > table.RecordLength) return values;
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(table.HeaderLength);
-    std::vector<char> record(table.RecordLength);
-    for (unsigned long r = 0; r < table.RecordsInFile; ++r) {
-        if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) break;
-        values.emplace_back(record.data() + at, width);
-    }
+    ForEachRecord(path, table, table.RecordsInFile,
+                  [&](const char* record) { values.emplace_back(record + at, width); });
     return values;
 }
 
