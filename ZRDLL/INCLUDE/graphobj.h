@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "floatpt.h"
@@ -233,7 +234,10 @@ class ZRMAP_EXPORT TLWindow {
     LFloatRect GetExtent() const;
 
   private:
+    /// The objects in drawing order.
     std::vector<TGraphObj*> Objects;
+    /// The same objects, so that telling whether one is held takes constant time.
+    std::unordered_set<const TGraphObj*> Held;
 };
 
 /// String resource `id` of `module`, copied with new[]; the caller owns it and

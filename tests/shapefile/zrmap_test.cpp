@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <typeinfo>
+#include <vector>
 
 #include "graphobj.h"
 
@@ -94,6 +95,34 @@ TEST(MapWindow, KeepsAndOwnsObjects) {
     EXPECT_EQ(window.GetNumObjects(), 0);
     EXPECT_EQ(window.GetExtent(), LFloatRect());
     window.AddObject(new TPolyline(&window, a, 2, 4, nullptr));  // released with the window
+}
+
+// An object taken back may be added again, and goes to the end; every other
+// repeat is ignored however many objects the window holds.
+TEST(MapWindow, AddObject_IgnoresRepeatsAmongMany) {
+    TLWindow window;
+    LFloatPoint a[1] = {{0, 0}};
+    std::vector<TGraphObj*> made;
+    for (int i = 0; i < 5000; ++i) made.push_back(new TPolyline(&window, a, 1, i, nullptr));
+    for (TGraphObj* obj : made) window.AddObject(obj);
+    for (auto it = made.rbegin(); it != made.rend(); ++it) window.AddObject(*it);
+    ASSERT_EQ(window.GetNumObjects(), 5000);
+    EXPECT_EQ(window.GetObject(0), made.front());
+    EXPECT_EQ(window.GetObject(4999), made.back());
+
+    EXPECT_EQ(window.RemoveObject(made[10]), made[10]);
+    EXPECT_EQ(window.RemoveObject(nullptr), nullptr);
+    EXPECT_EQ(window.GetObject(10), made[11]);
+    window.AddObject(made[10]);
+    window.AddObject(made[10]);
+    ASSERT_EQ(window.GetNumObjects(), 5000);
+    EXPECT_EQ(window.GetObject(4999), made[10]);
+
+    window.Clear();
+    auto* fresh = new TPolyline(&window, a, 1, 0, nullptr);
+    window.AddObject(fresh);
+    window.AddObject(fresh);
+    EXPECT_EQ(window.GetNumObjects(), 1);
 }
 
 TEST(ReString, CopiesTheModulesString) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <new>
 
 namespace zrmap_detail {
 
@@ -62,20 +64,28 @@ TPolygon::~TPolygon() = default;
 TLWindow::~TLWindow() { Clear(); }
 
 void TLWindow::AddObject(TGraphObj* obj) {
-    if (!obj || std::find(Objects.begin(), Objects.end(), obj) != Objects.end()) return;
+    if (!obj || Held.count(obj) != 0) return;
     Objects.push_back(obj);
+    try {
+        Held.insert(obj);
+    } catch (const std::bad_alloc&) {
+        Objects.pop_back();
+        throw;
+    }
 }
 
 TGraphObj* TLWindow::RemoveObject(TGraphObj* obj) {
-    auto it = std::find(Objects.begin(), Objects.end(), obj);
-    if (it == Objects.end()) return nullptr;
-    Objects.erase(it);
+    if (!obj || Held.erase(obj) == 0) return nullptr;
+    // The object taken back is most often one of the last added.
+    auto it = std::find(Objects.rbegin(), Objects.rend(), obj);
+    Objects.erase(std::next(it).base());
     return obj;
 }
 
 void TLWindow::Clear() {
     for (TGraphObj* obj : Objects) delete obj;
     Objects.clear();
+    Held.clear();
 }
 
 TGraphObj* TLWindow::GetObject(int i) const {
