@@ -5,14 +5,32 @@
 // records, and on deletion millions of freed chunks that the heap merges
 // later at the caller's expense. Here a thread bumps a pointer through a slab
 // (blocks of every size together, so that a record's shape, parts and points
-// lie side by side), the slab is mapped on huge pages where the system allows
-// it, and a slab is unmapped as soon as none of its blocks is in use.
+// lie side by side), and a slab is unmapped as soon as none of its blocks is
+// in use.
 //
-// A slab counts its blocks in use without an atomic step per allocation: the
-// owning thread counts what it hands out and adds that count once, when it
-// leaves the slab (full, or the thread ends); every free subtracts one. The
-// count reaches zero exactly once, after the owner left and the last block
-// went, and whoever brings it there unmaps the slab.
+// Counting. A slab counts its blocks in use without an atomic step per
+// allocation: the owning thread counts what it hands out and adds that count
+// once, when it leaves the slab; until then the count carries a large bias,
+// so it cannot reach zero while the owner is there. Every free subtracts one.
+// The count reaches zero exactly once, after the owner left, the last block
+// went and no thread still holds the slab, and whoever brings it there unmaps
+// the slab.
+//
+// Giving pages back. Each 4 KiB page counts the blocks that start in it, in
+// the same way (the owner adds its count when its cursor moves past the page;
+// a bias keeps the page open until then). A page holds only its own blocks
+// and the tail of one block of the page before, since no block is larger than
+// a page; so a page whose count and whose predecessor's count are both zero
+// holds nothing and is returned with MADV_DONTNEED. A freeing thread gathers
+// such pages into a run and returns the run in one call (when the run stops
+// growing, grows long, or the thread ends), and takes its frees from a page's
+// count in one step per page. While it gathers, it holds the slab (a pin in
+// the slab's count), so the slab is not unmapped and reused under it.
+//
+// Huge pages only where they pay: a thread's first slab is of ordinary pages
+// (a thread that makes a few shapes costs a few pages), later ones are marked
+// for huge pages. A thread that ends hands its partly used slab on to the
+// next thread that needs one, instead of leaving its room unused.
 //
 // Under AddressSanitizer every block comes from the global heap, so that its
 // checks of leaks, overflows and uses after free see each block.
@@ -23,6 +41,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <mutex>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,11 +65,26 @@ void* FromGlobal(std::size_t n) { return ::operator new(n); }
 constexpr std::size_t kSlab = std::size_t{2} << 20;
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;  // larger blocks come from the global heap
-constexpr std::size_t kHeader = 64;     // the slab's count, then its blocks
+constexpr unsigned kPageBits = 12;
+constexpr std::size_t kPage = std::size_t{1} << kPageBits;
+constexpr std::size_t kPages = kSlab / kPage;
+// The count of a slab or page while its owner may still add blocks to it.
+constexpr long kOwned = long{1} << 40;
+// The count of a slab handed on by a thread that ended, for the next to take.
+constexpr long kHandedOn = long{1} << 32;
+constexpr int kOpen = 1 << 30;
+// The most pages a thread gathers before returning them.
+constexpr std::size_t kLongestRun = 256;
 
 struct Slab {
-    std::atomic<long> inUse{0};
+    std::atomic<long> inUse{kOwned};
+    std::atomic<int> pageBlocks[kPages];
+    Slab() {
+        for (std::atomic<int>& n : pageBlocks) n.store(kOpen, std::memory_order_relaxed);
+    }
 };
+// The slab's counts, then its blocks.
+constexpr std::size_t kHeader = (sizeof(Slab) + 63) & ~std::size_t{63};
 
 // Which 2 MiB regions of the address space are slabs, so that a free tells a
 // slab block from a global heap block by its address alone: one bit per
@@ -104,7 +139,7 @@ bool IsSlab(std::uintptr_t base) {
 }
 
 // A fresh slab aligned to its size, or null.
-Slab* MapSlab() {
+Slab* MapSlab(bool huge) {
     void* got =
         ::mmap(nullptr, 2 * kSlab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (got == MAP_FAILED) return nullptr;
@@ -118,8 +153,10 @@ Slab* MapSlab() {
         ::munmap(slab, kSlab);
         return nullptr;
     }
-#ifdef MADV_HUGEPAGE
-    ::madvise(slab, kSlab, MADV_HUGEPAGE);
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+    ::madvise(slab, kSlab, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+#else
+    (void)huge;
 #endif
     return new (slab) Slab;
 }
@@ -130,10 +167,74 @@ void UnmapSlab(Slab* slab) {
     ::munmap(slab, kSlab);
 }
 
-// The owner leaves a slab, having handed out `handedOut` blocks of it.
-void Leave(Slab* slab, long handedOut) {
-    if (slab->inUse.fetch_add(handedOut, std::memory_order_acq_rel) + handedOut == 0)
-        UnmapSlab(slab);
+char* PageAt(Slab* slab, std::size_t page) { return reinterpret_cast<char*>(slab) + page * kPage; }
+
+void Reclaim(Slab* slab);
+
+// Takes `n` from a slab's count; unmaps the slab when that was the last.
+void Drop(Slab* slab, long n) {
+    const long left = slab->inUse.fetch_sub(n, std::memory_order_acq_rel) - n;
+    if (left == 0) UnmapSlab(slab);
+    if (left == kHandedOn) Reclaim(slab);
+}
+
+// What a thread has gathered from its frees: pages that hold nothing, to be
+// returned in one call, and the blocks freed from one page, to be taken from
+// that page's count in one step. Both belong to one slab, pinned meanwhile.
+struct Frees {
+    Slab* slab = nullptr;
+    std::size_t page = 0;
+    int blocks = 0;
+    std::size_t runFrom = 0, runTo = 0;  // pages [runFrom, runTo)
+};
+
+void ReturnRun(Frees& f) {
+    if (f.runTo > f.runFrom)
+        ::madvise(PageAt(f.slab, f.runFrom), (f.runTo - f.runFrom) * kPage, MADV_DONTNEED);
+    f.runFrom = f.runTo = 0;
+}
+
+void AddToRun(Frees& f, std::size_t page) {
+    if (page >= f.runFrom && page < f.runTo) return;
+    if (page != f.runTo || f.runTo - f.runFrom >= kLongestRun) {
+        ReturnRun(f);
+        f.runFrom = page;
+    }
+    f.runTo = page + 1;
+}
+
+bool Empty(const Slab* slab, std::size_t page) {
+    return slab->pageBlocks[page].load(std::memory_order_acquire) == 0;
+}
+
+// The page holds no block start any more: it and the page after may be empty.
+void PageEmptied(Frees& f, std::size_t page) {
+    if (page > 0 && Empty(f.slab, page - 1)) AddToRun(f, page);
+    if (page + 1 < kPages && Empty(f.slab, page + 1)) AddToRun(f, page + 1);
+}
+
+void TakeFromPage(Frees& f) {
+    if (f.blocks == 0) return;
+    std::atomic<int>& n = f.slab->pageBlocks[f.page];
+    if (n.fetch_sub(f.blocks, std::memory_order_acq_rel) == f.blocks) PageEmptied(f, f.page);
+    f.blocks = 0;
+}
+
+// Returns what was gathered and lets the slab go.
+void Settle(Frees& f) {
+    if (!f.slab) return;
+    TakeFromPage(f);
+    ReturnRun(f);
+    Slab* slab = f.slab;
+    f.slab = nullptr;
+    Drop(slab, 1);
+}
+
+// Forgets what was gathered from a slab that holds no block any more.
+void Forget(Frees& f) {
+    f.blocks = 0;
+    f.runFrom = f.runTo = 0;
+    f.slab = nullptr;
 }
 
 struct Cursor {
@@ -141,38 +242,141 @@ struct Cursor {
     char* end;
     Slab* slab;
     long handedOut;
+    std::size_t page;  // the page of the last block handed out
+    int pageBlocks;    // blocks handed out that start in it
+    int slabsMade;
 };
 
-// The calling thread's slab. Plain thread-local data, so reaching it costs no
-// guard, in the initial-exec model, so it is found without a call each time
-// (a few bytes of the static room the system keeps for such libraries); the
-// object below leaves the slab at thread end.
+// The owner's blocks of the page it has moved past join the page's count.
+void ClosePage(Cursor& c, Frees& f) {
+    std::atomic<int>& n = c.slab->pageBlocks[c.page];
+    const int add = c.pageBlocks - kOpen;
+    c.pageBlocks = 0;
+    if (n.fetch_add(add, std::memory_order_acq_rel) + add == 0 && f.slab == c.slab)
+        PageEmptied(f, c.page);
+}
+
+// The owner leaves its slab: its counts join the slab's.
+void Leave(Cursor& c, Frees& f) {
+    ClosePage(c, f);
+    const long add = c.handedOut - kOwned;
+    if (c.slab->inUse.fetch_add(add, std::memory_order_acq_rel) + add == 0) {
+        if (f.slab == c.slab) Forget(f);
+        UnmapSlab(c.slab);
+    }
+    c.slab = nullptr;
+}
+
+// Partly used slabs of threads that ended, for the next threads to go on
+// with. A slab in the list holds, instead of its owner's bias, a smaller one,
+// so that whoever frees its last block can tell and take it out to unmap it.
+struct HandedOnSlab {
+    Slab* slab;
+    char* next;
+};
+struct Handed {
+    std::mutex lock;
+    HandedOnSlab slabs[16];
+    int count = 0;
+};
+Handed& HandedOn() {
+    static Handed* handed = new Handed;  // never destroyed: threads may end after exit starts
+    return *handed;
+}
+
+// Takes a slab that holds only the list's bias out of the list and unmaps it.
+void Reclaim(Slab* slab) {
+    Handed& h = HandedOn();
+    {
+        std::lock_guard<std::mutex> hold(h.lock);
+        int i = 0;
+        while (i < h.count && h.slabs[i].slab != slab) ++i;
+        if (i == h.count) return;  // taken by a thread meanwhile
+        h.slabs[i] = h.slabs[--h.count];
+    }
+    Drop(slab, kHandedOn);
+}
+
+// The calling thread's slab and frees. Plain thread-local data, so reaching it
+// costs no guard, in the initial-exec model, so it is found without a call
+// each time (a few bytes of the static room the system keeps for such
+// libraries); the object below settles both at thread end.
 #define ZR_SHPALLOC_TLS __attribute__((tls_model("initial-exec")))
 thread_local Cursor cursor ZR_SHPALLOC_TLS;
+thread_local Frees frees ZR_SHPALLOC_TLS;
 thread_local bool threadEnded ZR_SHPALLOC_TLS = false;
+
+// Puts the thread's slab on the list when enough of it is left; the next
+// owner starts on a fresh page, which nobody else can be returning.
+bool HandOn(Cursor& c, Frees& f) {
+    const auto base = reinterpret_cast<std::uintptr_t>(c.slab);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(c.next);
+    const std::uintptr_t resume = (at + kPage - 1) & ~(kPage - 1);
+    if (base + kSlab - resume < kSlab / 8) return false;
+    Handed& h = HandedOn();
+    std::lock_guard<std::mutex> hold(h.lock);
+    if (h.count == static_cast<int>(std::size(h.slabs))) return false;
+    ClosePage(c, f);
+    c.slab->inUse.fetch_add(c.handedOut - kOwned + kHandedOn, std::memory_order_acq_rel);
+    h.slabs[h.count++] = {c.slab, reinterpret_cast<char*>(resume)};
+    return true;
+}
+
+bool TakeHandedOn(Cursor& c) {
+    Handed& h = HandedOn();
+    std::lock_guard<std::mutex> hold(h.lock);
+    if (h.count == 0) return false;
+    const HandedOnSlab taken = h.slabs[--h.count];
+    taken.slab->inUse.fetch_add(kOwned - kHandedOn, std::memory_order_acq_rel);
+    c.slab = taken.slab;
+    c.next = taken.next;
+    c.end = reinterpret_cast<char*>(taken.slab) + kSlab;
+    c.handedOut = 0;
+    c.page = static_cast<std::size_t>(taken.next - reinterpret_cast<char*>(taken.slab)) >> kPageBits;
+    c.pageBlocks = 0;
+    return true;
+}
 
 struct ThreadEnd {
     bool armed = false;
     ~ThreadEnd() {
-        if (cursor.slab) Leave(cursor.slab, cursor.handedOut);
+        Settle(frees);
+        if (cursor.slab && !HandOn(cursor, frees)) Leave(cursor, frees);
         cursor = Cursor{};
         threadEnded = true;
     }
 };
 thread_local ThreadEnd threadEnd;
 
-// Moves the cursor to a fresh slab; false when none could be had.
+// Moves the cursor to a slab with room; false when none could be had.
 bool Refill(Cursor& c) {
     if (threadEnded) return false;
-    Slab* fresh = MapSlab();
+    threadEnd.armed = true;  // makes sure the thread's slab is settled at its end
+    if (c.slab) Leave(c, frees);
+    if (c.slabsMade == 0 && TakeHandedOn(c)) return true;
+    Slab* fresh = MapSlab(c.slabsMade > 0);
     if (!fresh) return false;
-    threadEnd.armed = true;  // makes sure the thread's slab is left at its end
-    if (c.slab) Leave(c.slab, c.handedOut);
+    ++c.slabsMade;
     c.slab = fresh;
     c.next = reinterpret_cast<char*>(fresh) + kHeader;
     c.end = reinterpret_cast<char*>(fresh) + kSlab;
     c.handedOut = 0;
+    c.page = 0;
+    c.pageBlocks = 0;
     return true;
+}
+
+// Every block of the owner's slab is free and nobody else looks at it: the
+// slab starts over, so that making and deleting one shape at a time keeps
+// reusing the same memory.
+void StartOver(Cursor& c) {
+    for (std::size_t page = 0; page <= c.page; ++page)
+        c.slab->pageBlocks[page].store(kOpen, std::memory_order_relaxed);
+    c.slab->inUse.store(kOwned, std::memory_order_relaxed);
+    c.handedOut = 0;
+    c.page = 0;
+    c.pageBlocks = 0;
+    c.next = reinterpret_cast<char*>(c.slab) + kHeader;
 }
 #endif
 
@@ -187,7 +391,13 @@ void* Allocate(std::size_t n) {
     const std::size_t size = (n + kGrain - 1) & ~(kGrain - 1);
     Cursor& c = cursor;
     if (static_cast<std::size_t>(c.end - c.next) < size && !Refill(c)) return FromGlobal(n);
-    void* p = c.next;
+    char* p = c.next;
+    const std::size_t page = static_cast<std::size_t>(p - reinterpret_cast<char*>(c.slab)) >> kPageBits;
+    if (page != c.page) {
+        ClosePage(c, frees);
+        c.page = page;
+    }
+    ++c.pageBlocks;
     c.next += size;
     ++c.handedOut;
     return p;
@@ -200,20 +410,41 @@ void Release(void* p) noexcept {
     const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(p) & ~(kSlab - 1);
     if (IsSlab(base)) {
         auto* slab = reinterpret_cast<Slab*>(base);
+        const std::size_t page = (reinterpret_cast<std::uintptr_t>(p) - base) >> kPageBits;
+        Frees& f = frees;
+        if (f.slab != slab) {
+            Settle(f);
+            if (threadEnded) {
+                // Nothing may be gathered any more: the block leaves its counts at once.
+                slab->pageBlocks[page].fetch_sub(1, std::memory_order_acq_rel);
+                Drop(slab, 1);
+                return;
+            }
+            threadEnd.armed = true;  // makes sure what is gathered is settled at thread end
+            slab->inUse.fetch_add(1, std::memory_order_acq_rel);  // the pin
+            f.slab = slab;
+            f.page = page;
+        } else if (f.page != page) {
+            TakeFromPage(f);
+            f.page = page;
+        }
+        ++f.blocks;
         Cursor& c = cursor;
         if (c.slab == slab) {
-            // A block of the thread's own slab: once none is in use the slab
-            // starts over, so that making and deleting one shape at a time
-            // keeps reusing the same memory.
             --c.handedOut;
-            if (c.handedOut + slab->inUse.load(std::memory_order_acquire) == 0) {
-                slab->inUse.store(0, std::memory_order_relaxed);
-                c.handedOut = 0;
-                c.next = reinterpret_cast<char*>(slab) + kHeader;
+            if (c.handedOut + slab->inUse.load(std::memory_order_acquire) == kOwned + 1) {
+                Forget(f);
+                StartOver(c);
             }
             return;
         }
-        if (slab->inUse.fetch_sub(1, std::memory_order_acq_rel) == 1) UnmapSlab(slab);
+        // The last block, with only this thread's pin (and perhaps the list's
+        // bias) left: nothing to return first.
+        const long left = slab->inUse.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (left == 1 || left == kHandedOn + 1) {
+            Forget(f);
+            Drop(slab, 1);
+        }
         return;
     }
 #endif

@@ -1,8 +1,10 @@
 #pragma once
 // The blocks of shapes, parts and points (see shpread.h): small blocks are
-// carved from 2 MiB slabs, one slab per thread at a time, and a slab goes
-// back to the system when its last block is freed; larger blocks come from
-// the global heap. Any thread may free any block.
+// carved from 2 MiB slabs, one slab per thread at a time; pages that no block
+// in use touches go back to the system as blocks are freed, a slab is
+// unmapped when its last block is freed, and a thread's partly used slab is
+// handed on to another thread when it ends. Larger blocks come from the
+// global heap. Any thread may free any block.
 #include <cstddef>
 
 namespace zrshpalloc {

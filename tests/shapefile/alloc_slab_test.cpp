@@ -50,6 +50,16 @@ bool Mapped(const void* p) {
            errno != ENOMEM;
 }
 
+// Whether the page holding `p` is mapped and holds memory.
+bool Resident(const void* p) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    auto at = reinterpret_cast<std::uintptr_t>(p) & ~static_cast<std::uintptr_t>(page - 1);
+    unsigned char resident = 0;
+    if (::mincore(reinterpret_cast<void*>(at), static_cast<size_t>(page), &resident) != 0)
+        return false;
+    return (resident & 1) != 0;
+}
+
 TEST(ShapeAllocation, ManyThreads_ShapesKeepTheirPointsWhereverDeleted) {
     constexpr int kThreads = 8;
     constexpr int kShapes = 20000;
@@ -115,6 +125,63 @@ TEST(ShapeAllocation, ShapesOfAnEndedThread_SlabUnmappedWhenAllDeleted) {
     delete made.back();
     EXPECT_FALSE(Mapped(first));
     EXPECT_FALSE(Mapped(last));
+}
+
+// Deleting most shapes gives their pages back while the slab stays for the
+// shapes kept, which keep their points.
+TEST(ShapeAllocation, MostShapesDeleted_TheirPagesGoBack) {
+    if (!kSlabs) GTEST_SKIP() << "blocks come from the global heap under AddressSanitizer";
+    constexpr int kShapes = 60000;
+    constexpr int kKeepEvery = 500;
+    std::vector<zrArcViewArcShape*> made;
+    std::thread([&made] {
+        for (int i = 0; i < kShapes; ++i) made.push_back(TaggedArc(i, 4));
+    }).join();
+    for (zrArcViewArcShape* arc : made) ASSERT_TRUE(Resident(arc->ShapePart[0].Points));
+    // Deleted on a thread that ends, so that everything it gathered is settled.
+    std::thread([&made] {
+        for (int i = 0; i < kShapes; ++i) {
+            if (i % kKeepEvery == 0) continue;
+            delete made[i];
+            made[i] = nullptr;
+        }
+    }).join();
+    int resident = 0, pages = 0;
+    for (int i = 0; i < kShapes; i += kKeepEvery) {
+        ASSERT_TRUE(HoldsTag(*made[i], i)) << i;
+        EXPECT_TRUE(Mapped(made[i]));
+        // A page well inside the stretch of deleted shapes after a kept one.
+        if (i + kKeepEvery >= kShapes) break;
+        const auto* middle = reinterpret_cast<const char*>(made[i]) +
+                             (reinterpret_cast<const char*>(made[i + kKeepEvery]) -
+                              reinterpret_cast<const char*>(made[i])) / 2;
+        if (!Mapped(middle)) continue;  // another slab lies in between
+        ++pages;
+        resident += Resident(middle) ? 1 : 0;
+    }
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(resident, 0) << "of " << pages << " pages between kept shapes";
+    for (zrArcViewArcShape* arc : made) delete arc;
+}
+
+// The slab of a thread that ended is where the next thread goes on.
+TEST(ShapeAllocation, ShortLivedThreads_GoOnInTheSlabHandedOn) {
+    if (!kSlabs) GTEST_SKIP() << "blocks come from the global heap under AddressSanitizer";
+    constexpr int kThreads = 50;
+    std::vector<zrArcViewArcShape*> kept;
+    for (int t = 0; t < kThreads; ++t) {
+        std::thread([&kept, t] {
+            for (int i = 0; i < 3; ++i) kept.push_back(TaggedArc(t * 10 + i, 4));
+        }).join();
+    }
+    auto slabOf = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) >> 21; };
+    int sameSlab = 0;
+    for (size_t i = 3; i < kept.size(); i += 3)
+        sameSlab += slabOf(kept[i]) == slabOf(kept[i - 3]) ? 1 : 0;
+    EXPECT_GE(sameSlab, kThreads - 3);
+    for (size_t i = 0; i < kept.size(); ++i)
+        ASSERT_TRUE(HoldsTag(*kept[i], static_cast<double>((i / 3) * 10 + i % 3))) << i;
+    for (zrArcViewArcShape* arc : kept) delete arc;
 }
 
 TEST(ShapeAllocation, MakeAndDeleteOneAtATime_ReusesTheSameMemory) {
