@@ -78,6 +78,9 @@ constexpr std::size_t kLongestRun = 256;
 
 struct Slab {
     std::atomic<long> inUse{kOwned};
+    // Whether the slab is kept off huge pages, as it is once it returns pages:
+    // the system would otherwise fill the returned pages again to make a huge page.
+    std::atomic<bool> small{false};
     std::atomic<int> pageBlocks[kPages];
     Slab() {
         for (std::atomic<int>& n : pageBlocks) n.store(kOpen, std::memory_order_relaxed);
@@ -158,7 +161,9 @@ Slab* MapSlab(bool huge) {
 #else
     (void)huge;
 #endif
-    return new (slab) Slab;
+    Slab* made = new (slab) Slab;
+    made->small.store(!huge, std::memory_order_relaxed);
+    return made;
 }
 
 void UnmapSlab(Slab* slab) {
@@ -189,8 +194,13 @@ struct Frees {
 };
 
 void ReturnRun(Frees& f) {
-    if (f.runTo > f.runFrom)
+    if (f.runTo > f.runFrom) {
+#ifdef MADV_NOHUGEPAGE
+        if (!f.slab->small.exchange(true, std::memory_order_relaxed))
+            ::madvise(f.slab, kSlab, MADV_NOHUGEPAGE);
+#endif
         ::madvise(PageAt(f.slab, f.runFrom), (f.runTo - f.runFrom) * kPage, MADV_DONTNEED);
+    }
     f.runFrom = f.runTo = 0;
 }
 
