@@ -524,11 +524,16 @@ void zrArcViewShapeReader::ReadShapes(char* file) {
 }
 
 void zrArcViewShapeReader::ReserveForFile(ifstream& istr) {
-    // The smallest record is its 8-byte header, so the bytes after the header
-    // (the fewer of what the header's length and the file itself give) bound
-    // the records. The table is made that large once; the pages of its unused
-    // end are never touched, so they cost no memory.
+    // The bytes after the header (the fewer of what the header's length and
+    // the file itself give), divided by the size of the first record, or of
+    // the smallest arc or polygon record when that is larger, estimate the
+    // records: a file's records are mostly alike. The table is made that large
+    // once; if the estimate falls short, it grows step by step from there.
+    constexpr std::uint64_t kSmallestRecord = 8 + 44 + 4 + 16;
     const std::streampos here = istr.tellg();
+    unsigned char first[8];
+    const bool peeked = static_cast<bool>(istr.read(reinterpret_cast<char*>(first), sizeof first));
+    istr.clear();
     istr.seekg(0, std::ios::end);
     const std::streampos end = istr.tellg();
     istr.clear();
@@ -541,8 +546,13 @@ void zrArcViewShapeReader::ReserveForFile(ifstream& istr) {
     const std::uint64_t stated =
         FileLength > kHeaderSize / 2 ? 2 * static_cast<std::uint64_t>(FileLength) - kHeaderSize : 0;
     if (stated < bytes) bytes = stated;
-    const std::uint64_t records = bytes / 8;
-    if (records == 0) return;
+    std::uint64_t perRecord = kSmallestRecord;
+    if (peeked) {
+        const std::uint64_t firstRecord = 8 + 2 * static_cast<std::uint64_t>(LoadBE32(first + 4));
+        if (firstRecord > perRecord && firstRecord <= bytes) perRecord = firstRecord;
+    }
+    const std::uint64_t records = bytes / perRecord + 1;
+    if (bytes == 0) return;
     if (Shapes2 != CapacityOf_) Capacity_ = NumShapes;
     const std::uint64_t wanted = static_cast<std::uint64_t>(NumShapes) + records;
     if (wanted <= static_cast<std::uint64_t>(Capacity_) || wanted > (1ull << 40)) return;
