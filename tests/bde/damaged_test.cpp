@@ -413,6 +413,65 @@ TEST(UnusualTable, Open_noFields) {
     EXPECT_EQ(DbiGetField(s.Cur, 1, record, nullptr, &blank), DBIERR_OUTOFRANGE);
 }
 
+// Values of every width from 1 to 40, all spaces or with one other character
+// at any place, arrive byte for byte with their blank flag, and nothing is
+// written past the NUL; the same with a trace running, which takes the
+// engine's full path.
+TEST(UnusualTable, GetField_everyWidthExactAndBlankTold) {
+    constexpr unsigned kWidest = 40;
+    std::vector<Field> fields;
+    std::vector<std::string> names;
+    for (unsigned w = 1; w <= kWidest; ++w) names.push_back("F" + std::to_string(w));
+    for (unsigned w = 1; w <= kWidest; ++w) fields.push_back({names[w - 1].c_str(), 'C', w});
+    // Record p holds, in each field, spaces with an 'x' at place p (none when p is past the end).
+    std::vector<std::string> records;
+    for (unsigned p = 0; p <= kWidest; ++p) {
+        std::string r = " ";
+        for (unsigned w = 1; w <= kWidest; ++w) {
+            std::string value(w, ' ');
+            if (p < w) value[p] = 'x';
+            r += value;
+        }
+        records.push_back(r);
+    }
+    zrtest::TempDir dir;
+    zrtest::WriteFileBytes(dir.File("widths.dbf"), BuildTable(fields, records));
+    for (bool traced : {false, true}) {
+        bdetest::Session s(dir.File("widths.dbf"));
+        ASSERT_TRUE(s.Opened()) << s.TableResult;
+        if (traced) zrbde::StartTrace();
+        std::string record(records[0].size(), '\0');
+        for (unsigned p = 0; p <= kWidest; ++p) {
+            ASSERT_EQ(DbiGetNextRecord(s.Cur, dbiNOLOCK, record.data(), nullptr), DBIERR_NONE);
+            std::size_t at = 1;
+            for (unsigned w = 1; w <= kWidest; ++w) {
+                std::string value(w + 2, '#');
+                int blank = -1;
+                ASSERT_EQ(DbiGetField(s.Cur, static_cast<unsigned short>(w), record.data(),
+                                      value.data(), &blank),
+                          DBIERR_NONE);
+                const std::string want = records[p].substr(at, w);
+                EXPECT_EQ(value.substr(0, w), want) << "width " << w << " place " << p;
+                EXPECT_EQ(value[w], '\0');
+                EXPECT_EQ(value[w + 1], '#') << "width " << w << " place " << p;
+                EXPECT_EQ(blank, p >= w ? 1 : 0) << "width " << w << " place " << p;
+                at += w;
+            }
+        }
+        int blank = 0;
+        EXPECT_EQ(DbiGetField(s.Cur, 0, record.data(), nullptr, &blank), DBIERR_OUTOFRANGE);
+        EXPECT_EQ(DbiGetField(s.Cur, kWidest + 1, record.data(), nullptr, &blank),
+                  DBIERR_OUTOFRANGE);
+        EXPECT_EQ(DbiGetField(s.Cur, 1, nullptr, nullptr, &blank), DBIERR_INVALIDPARAM);
+        EXPECT_EQ(DbiGetField(s.Cur, 1, record.data(), nullptr, nullptr), DBIERR_NONE);
+        zrbde::StopTrace();
+        hDBICur closed = s.Cur;
+        ASSERT_EQ(DbiCloseCursor(&closed), DBIERR_NONE);
+        EXPECT_EQ(DbiGetField(s.Cur, 1, record.data(), nullptr, &blank), DBIERR_INVALIDHNDL);
+        EXPECT_EQ(DbiGetNextRecord(s.Cur, dbiNOLOCK, record.data(), nullptr), DBIERR_INVALIDHNDL);
+    }
+}
+
 TEST(UnusualTable, Open_fieldOfWidthZeroIsEmptyAndBlank) {
     zrtest::TempDir dir;
     zrtest::WriteFileBytes(dir.File("zero.dbf"),

@@ -17,9 +17,16 @@ namespace {
 using detail::DbfTable;
 using HandleId = std::uintptr_t;
 
+// Where a field lies in the record, for the field calls.
+struct FieldSpan {
+    unsigned short Offset;
+    unsigned short Length;
+};
+
 struct Cursor {
     HandleId Database = 0;
     DbfTable Table;
+    std::vector<FieldSpan> Spans;  // one per field of Table
     CURProps Props{};
     std::size_t Next = 0;  // physical index of the next record to look at
     unsigned long Delivered = 0;
@@ -47,6 +54,13 @@ struct Engine {
     bool Tracing = false;
     std::vector<TraceEntry> Trace;
     unsigned long FaultCountdown[kCallCount] = {};
+    // Whether a trace runs or a fault is requested: only then must the record
+    // and field calls take the full path through CallScope.
+    bool Watched = false;
+    void Rewatch() {
+        Watched = Tracing;
+        for (unsigned long countdown : FaultCountdown) Watched = Watched || countdown != 0;
+    }
 };
 
 Engine gEngine;
@@ -85,7 +99,10 @@ class CallScope {
   public:
     explicit CallScope(Call which) : Which_(which) {
         unsigned long& countdown = TheEngine().FaultCountdown[static_cast<int>(which)];
-        if (countdown != 0 && --countdown == 0) Faulted_ = true;
+        if (countdown != 0 && --countdown == 0) {
+            Faulted_ = true;
+            TheEngine().Rewatch();
+        }
     }
     bool Faulted() const { return Faulted_; }
     // A reason for the failure more telling than its code.
@@ -201,9 +218,14 @@ void StartTrace() {
     Engine& e = TheEngine();
     e.Trace.clear();
     e.Tracing = true;
+    e.Watched = true;
 }
 
-void StopTrace() { TheEngine().Tracing = false; }
+void StopTrace() {
+    Engine& e = TheEngine();
+    e.Tracing = false;
+    e.Rewatch();
+}
 
 std::vector<TraceEntry> GetTrace() { return TheEngine().Trace; }
 
@@ -220,10 +242,12 @@ std::string GetTraceText() {
 void SetFault(Call which, unsigned long nth) {
     const int i = static_cast<int>(which);
     if (i >= 0 && i < kCallCount) TheEngine().FaultCountdown[i] = nth;
+    TheEngine().Rewatch();
 }
 
 void ClearFaults() {
     for (unsigned long& countdown : TheEngine().FaultCountdown) countdown = 0;
+    TheEngine().Rewatch();
 }
 
 }  // namespace zrbde
@@ -320,6 +344,7 @@ DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriv
             return call.Return(r);
         }
         const zrbde::DbfTable& t = cursor->Table;
+        for (const FLDDesc& f : t.Fields) cursor->Spans.push_back({f.iOffset, f.iLen});
         CURProps& p = cursor->Props;
         std::strcpy(p.szTableType, "DBASE");
         p.iFields = static_cast<unsigned short>(t.Fields.size());
@@ -427,44 +452,137 @@ DBIResult DbiGetRecordCount(hDBICur hCursor, unsigned long* piRecCount) {
     return call.Return(DBIERR_NONE);
 }
 
+namespace {
+
+// The record and field calls come once per record and field: when nothing
+// watches the engine, an open cursor and good arguments take a short path
+// with the same results, and anything else the full one.
+zrbde::Cursor* QuietCursor(hDBICur hCursor) {
+    const zrbde::Engine& e = TheEngine();
+    if (e.Watched || !e.Initialised) return nullptr;
+    return zrbde::FindCursor(hCursor);
+}
+
+DBIResult Succeeded() {
+    zrbde::Engine& e = TheEngine();
+    e.LastError = DBIERR_NONE;
+    e.LastReason = nullptr;
+    return DBIERR_NONE;
+}
+
+// Field values are short: they are copied and compared in two overlapping
+// words of the largest size that fits, so that no byte outside the n given is
+// read or written.
+template <class Word>
+Word Load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+template <class Word>
+void CopyTwo(char* to, const char* from, std::size_t n) {
+    const Word head = Load<Word>(from), tail = Load<Word>(from + n - sizeof(Word));
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - sizeof(Word), &tail, sizeof tail);
+}
+
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 16 && n <= 32) {
+        CopyTwo<unsigned __int128>(to, from, n);
+    } else if (n >= 8 && n < 16) {
+        CopyTwo<std::uint64_t>(to, from, n);
+    } else if (n >= 4 && n < 8) {
+        CopyTwo<std::uint32_t>(to, from, n);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+// Values are mostly text flush left or numbers flush right, so the first and
+// last bytes settle most cases before the whole value is looked at.
+bool AllSpaces(const char* v, std::size_t n) {
+    if (n == 0) return true;
+    if (v[0] != ' ' || v[n - 1] != ' ') return false;
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (Load<std::uint64_t>(v + i) != kSpaces) return false;
+    for (; i < n; ++i)
+        if (v[i] != ' ') return false;
+    return true;
+}
+
+[[gnu::always_inline]] inline void DeliverField(zrbde::FieldSpan f, const void* pRecBuf, void* pDest, int* pbBlank) {
+    const char* value = static_cast<const char*>(pRecBuf) + f.Offset;
+    if (pDest != nullptr) {
+        char* dest = static_cast<char*>(pDest);
+        CopyShort(dest, value, f.Length);
+        dest[f.Length] = '\0';
+    }
+    if (pbBlank != nullptr) *pbBlank = AllSpaces(value, f.Length) ? 1 : 0;
+}
+
+// Hands out the next record, if there is one.
+bool DeliverRecord(zrbde::Cursor& c, void* pRecBuf, RECProps* pRecProps) {
+    const zrbde::DbfTable& t = c.Table;
+    if (c.Next >= t.RecordCount) return false;
+    const unsigned char* record = t.Records.data() + c.Next * t.RecordLength;
+    ++c.Next;
+    ++c.Delivered;
+    if (pRecBuf != nullptr) std::memcpy(pRecBuf, record, t.RecordLength);
+    if (pRecProps != nullptr) *pRecProps = {c.Delivered, c.Next, *record == '*'};
+    return true;
+}
+
+}  // namespace
+
 DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void* pRecBuf, RECProps* pRecProps) {
+    if (zrbde::Cursor* quiet = QuietCursor(hCursor);
+        quiet != nullptr && eLock == dbiNOLOCK && DeliverRecord(*quiet, pRecBuf, pRecProps))
+        return Succeeded();
     CallScope call(Call::GetNextRecord);
     DBIResult result = DBIERR_NONE;
     zrbde::Cursor* c = OpenCursor(call, hCursor, result);
     if (c == nullptr) return call.Return(result);
     if (eLock != dbiNOLOCK) return call.Return(DBIERR_NOTSUPPORTED);
-    const zrbde::DbfTable& t = c->Table;
-    if (c->Next >= t.RecordCount) return call.Return(DBIERR_EOF);
-    const unsigned char* record = t.Records.data() + c->Next * t.RecordLength;
-    ++c->Next;
-    ++c->Delivered;
-    if (pRecBuf != nullptr) std::memcpy(pRecBuf, record, t.RecordLength);
-    if (pRecProps != nullptr) *pRecProps = {c->Delivered, c->Next, *record == '*'};
+    if (!DeliverRecord(*c, pRecBuf, pRecProps)) return call.Return(DBIERR_EOF);
     return call.Return(DBIERR_NONE);
 }
 
-DBIResult DbiGetField(hDBICur hCursor, unsigned short iField, const void* pRecBuf, void* pDest,
-                      int* pbBlank) {
+namespace {
+
+[[gnu::noinline]] DBIResult FullGetField(hDBICur hCursor, unsigned short iField,
+                                         const void* pRecBuf, void* pDest, int* pbBlank) {
     CallScope call(Call::GetField);
     DBIResult result = DBIERR_NONE;
     zrbde::Cursor* c = OpenCursor(call, hCursor, result);
     if (c == nullptr) return call.Return(result);
-    const std::vector<FLDDesc>& fields = c->Table.Fields;
-    if (iField < 1 || iField > fields.size()) return call.Return(DBIERR_OUTOFRANGE);
+    if (iField < 1 || iField > c->Spans.size()) return call.Return(DBIERR_OUTOFRANGE);
     if (pRecBuf == nullptr) return call.Return(DBIERR_INVALIDPARAM);
-    const FLDDesc& f = fields[iField - 1];
-    const char* value = static_cast<const char*>(pRecBuf) + f.iOffset;
-    if (pDest != nullptr) {
-        char* dest = static_cast<char*>(pDest);
-        std::memcpy(dest, value, f.iLen);
-        dest[f.iLen] = '\0';
-    }
-    if (pbBlank != nullptr) {
-        bool blank = true;
-        for (unsigned short i = 0; i < f.iLen && blank; ++i) blank = value[i] == ' ';
-        *pbBlank = blank ? 1 : 0;
-    }
+    DeliverField(c->Spans[iField - 1u], pRecBuf, pDest, pbBlank);
     return call.Return(DBIERR_NONE);
+}
+
+}  // namespace
+
+DBIResult DbiGetField(hDBICur hCursor, unsigned short iField, const void* pRecBuf, void* pDest,
+                      int* pbBlank) {
+    // The cursor of the last call, unwatched: no look-up, no bookkeeping.
+    zrbde::Engine& e = TheEngine();
+    const zrbde::HandleId id = zrbde::IdOf(hCursor);
+    if (!e.Watched && e.Initialised && id == e.CachedId && e.Cached != nullptr &&
+        pRecBuf != nullptr) {
+        const std::vector<zrbde::FieldSpan>& spans = e.Cached->Spans;
+        const unsigned index = iField - 1u;  // field 0 wraps round to a large index
+        if (index < spans.size()) {
+            DeliverField(spans[index], pRecBuf, pDest, pbBlank);
+            e.LastError = DBIERR_NONE;
+            e.LastReason = nullptr;
+            return DBIERR_NONE;
+        }
+    }
+    return FullGetField(hCursor, iField, pRecBuf, pDest, pbBlank);
 }
 
 DBIResult DbiGetErrorInfo(bool /*bFull*/, DBIErrInfo* pInfo) {
