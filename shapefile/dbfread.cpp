@@ -2,6 +2,7 @@
 
 #include <bde/idapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -172,6 +173,11 @@ bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, 
     out.Data = data.release();
     out.Entries = entries;
 
+    // A field no coefficient takes is fetched into one buffer kept for them
+    // all, so that only the texts kept are allocated.
+    unsigned longest = 0;
+    for (int i = 0; i < iFields; ++i) longest = std::max<unsigned>(longest, pFldDescs[i].iLen);
+    auto unused = std::make_unique<char[]>(longest + 1);
     int IsBlank = 0;
     out.Deleted.assign(count, false);
     for (unsigned long r = 0; r < count; ++r) {
@@ -180,13 +186,19 @@ bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, 
         out.Deleted[r] = props.bDeleteFlag;
         for (int i = 0; i < iFields; ++i) {
             const unsigned iLen = pFldDescs[i].iLen;
-            auto text = std::make_unique<char[]>(iLen + 1);
-            if (DbiGetField(hCur, static_cast<unsigned short>(i + 1), pRecBuf.get(), text.get(),
+            const int k = dataFields.Values[i];
+            const bool kept = k >= 0 && k < entries;
+            std::unique_ptr<char[]> text;
+            char* into = unused.get();
+            if (kept) {
+                text = std::make_unique_for_overwrite<char[]>(iLen + 1);
+                into = text.get();
+            }
+            if (DbiGetField(hCur, static_cast<unsigned short>(i + 1), pRecBuf.get(), into,
                             &IsBlank) != DBIERR_NONE)
                 return false;
-            text[iLen] = '\0';
-            const int k = dataFields.Values[i];
-            if (k < 0 || k >= entries) continue;
+            into[iLen] = '\0';
+            if (!kept) continue;
             delete[] out.Data[k].Pointers[r];
             out.Data[k].Pointers[r] = text.release();
         }
