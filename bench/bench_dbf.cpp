@@ -111,10 +111,14 @@ void Register(const std::string& name, Fn fn, const std::string& dbf) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     zrbench::UseFreshLargeBlocks();
-    std::string dbf = zrbench::DataFile("table.dbf");
-    Register("dbf/table/limit_bytes", ReadBytes, dbf);
-    Register("dbf/table/shapelib", ReadShapelib, dbf);
-    Register("dbf/table/engine", ReadEngine, dbf);
+    for (const char* table : {"table", "polygons"}) {
+        // polygons.dbf is the ten-field table beside the polygon file.
+        const std::string name = std::strcmp(table, "table") == 0 ? "table" : "table10";
+        std::string dbf = zrbench::DataFile(std::string(table) + ".dbf");
+        Register("dbf/" + name + "/limit_bytes", ReadBytes, dbf);
+        Register("dbf/" + name + "/shapelib", ReadShapelib, dbf);
+        Register("dbf/" + name + "/engine", ReadEngine, dbf);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,6 @@
-// Writes the benchmark data with shapelib: a polygon file, arc files of four
-// sizes and an attribute table.
+// Writes the benchmark data with shapelib: polygon files of four sizes, arc
+// files of four sizes, an attribute table, and ten-field tables beside the
+// polygon files and the main arc file.
 //
 //   zrbench_gen <folder> [scale]
 //
@@ -105,6 +106,46 @@ bool WriteTable(const std::string& base, int records) {
     return ok;
 }
 
+// A table of ten fields of every kind, one record per shape: the attribute
+// table of the main job's files and of the engine's ten-field rows.
+bool WriteWideTable(const std::string& base, int records) {
+    DBFHandle dbf = DBFCreate(base.c_str());
+    if (!dbf) return false;
+    struct Field {
+        const char* name;
+        DBFFieldType type;
+        int width, decimals;
+    } const fields[] = {{"NAME", FTString, 24, 0},   {"AREA", FTDouble, 14, 4},
+                        {"POP", FTInteger, 9, 0},    {"SURVEYED", FTDate, 8, 0},
+                        {"CLASS", FTString, 10, 0},  {"CODE", FTString, 6, 0},
+                        {"HEIGHT", FTDouble, 8, 2},  {"OWNER", FTString, 16, 0},
+                        {"SCORE", FTDouble, 6, 3},   {"NOTE", FTString, 12, 0}};
+    bool ok = true;
+    for (const Field& f : fields) ok = ok && DBFAddField(dbf, f.name, f.type, f.width, f.decimals) >= 0;
+    static const char* kClasses[] = {"forest", "arable", "pasture", "urban", "water"};
+    static const char* kOwners[] = {"county", "state", "private", "trust"};
+    Lcg rng;
+    char text[32];
+    for (int r = 0; ok && r < records; ++r) {
+        std::snprintf(text, sizeof text, "Parcel %07d", r);
+        ok = DBFWriteStringAttribute(dbf, r, 0, text) &&
+             DBFWriteDoubleAttribute(dbf, r, 1, 100000.0 * rng.Next()) &&
+             DBFWriteIntegerAttribute(dbf, r, 2, static_cast<int>(50000 * rng.Next()));
+        std::snprintf(text, sizeof text, "%04d%02d%02d", 1990 + r % 30, 1 + r % 12, 1 + r % 28);
+        ok = ok && DBFWriteStringAttribute(dbf, r, 3, text) &&
+             DBFWriteStringAttribute(dbf, r, 4, kClasses[r % 5]);
+        std::snprintf(text, sizeof text, "K%05d", r % 100000);
+        ok = ok && DBFWriteStringAttribute(dbf, r, 5, text) &&
+             DBFWriteDoubleAttribute(dbf, r, 6, 2000.0 * rng.Next()) &&
+             DBFWriteStringAttribute(dbf, r, 7, kOwners[r % 4]) &&
+             DBFWriteDoubleAttribute(dbf, r, 8, 10.0 * rng.Next());
+        std::snprintf(text, sizeof text, "note %d", r % 977);
+        ok = ok && DBFWriteStringAttribute(dbf, r, 9, text);
+    }
+    DBFClose(dbf);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +169,16 @@ int main(int argc, char** argv) {
         {"arcs_half", WriteArcs(dir + "/arcs_half", 500000 / scale, 4)},
         {"arcs_double", WriteArcs(dir + "/arcs_double", 2000000 / scale, 4)},
         {"table", WriteTable(dir + "/table", 200000 / scale)},
+        // The main job's files: polygons of 20k to 200k records and the arcs,
+        // each with a ten-field table beside it.
+        {"polygons_20k", WritePolygons(dir + "/polygons_20k", 20000 / scale, 2, 25)},
+        {"polygons_50k", WritePolygons(dir + "/polygons_50k", 50000 / scale, 2, 25)},
+        {"polygons_100k", WritePolygons(dir + "/polygons_100k", 100000 / scale, 2, 25)},
+        {"polygons_20k.dbf", WriteWideTable(dir + "/polygons_20k", 20000 / scale)},
+        {"polygons_50k.dbf", WriteWideTable(dir + "/polygons_50k", 50000 / scale)},
+        {"polygons_100k.dbf", WriteWideTable(dir + "/polygons_100k", 100000 / scale)},
+        {"polygons.dbf", WriteWideTable(dir + "/polygons", 200000 / scale)},
+        {"arcs.dbf", WriteWideTable(dir + "/arcs", 1000000 / scale)},
     };
     for (const Step& s : steps) {
         if (!s.ok) {
