@@ -36,13 +36,17 @@
 // checks of leaks, overflows and uses after free see each block.
 #include "shpalloc.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -141,8 +145,8 @@ bool IsSlab(std::uintptr_t base) {
     return leaf->words[bit / 64].load(std::memory_order_acquire) >> (bit % 64) & 1;
 }
 
-// A fresh slab aligned to its size, or null.
-Slab* MapSlab(bool huge) {
+// A fresh region of a slab's size and alignment, marked as a slab, or null.
+void* MapRegion(bool huge) {
     void* got =
         ::mmap(nullptr, 2 * kSlab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (got == MAP_FAILED) return nullptr;
@@ -151,26 +155,36 @@ Slab* MapSlab(bool huge) {
     if (base > at) ::munmap(got, base - at);
     if (base + kSlab < at + 2 * kSlab)
         ::munmap(reinterpret_cast<void*>(base + kSlab), at + kSlab - base);
-    void* slab = reinterpret_cast<void*>(base);
+    void* region = reinterpret_cast<void*>(base);
     if ((base >> (kRegionBits + kLeafBits)) >= kLeaves || !Mark(base)) {
-        ::munmap(slab, kSlab);
+        ::munmap(region, kSlab);
         return nullptr;
     }
 #if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
-    ::madvise(slab, kSlab, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
-#else
-    (void)huge;
+    ::madvise(region, kSlab, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
 #endif
-    Slab* made = new (slab) Slab;
+    return region;
+}
+
+// Starts a slab in a region (which its first write may fault in).
+Slab* MakeSlab(void* region, bool huge) {
+    Slab* made = new (region) Slab;
     made->small.store(!huge, std::memory_order_relaxed);
     return made;
 }
 
-void UnmapSlab(Slab* slab) {
-    const auto base = reinterpret_cast<std::uintptr_t>(slab);
-    Unmark(base);
-    ::munmap(slab, kSlab);
+// A fresh slab, or null.
+Slab* MapSlab(bool huge) {
+    void* region = MapRegion(huge);
+    return region ? MakeSlab(region, huge) : nullptr;
 }
+
+void UnmapRegion(void* region) {
+    Unmark(reinterpret_cast<std::uintptr_t>(region));
+    ::munmap(region, kSlab);
+}
+
+void UnmapSlab(Slab* slab) { UnmapRegion(slab); }
 
 char* PageAt(Slab* slab, std::size_t page) { return reinterpret_cast<char*>(slab) + page * kPage; }
 
@@ -289,8 +303,9 @@ struct Handed {
     HandedOnSlab slabs[16];
     int count = 0;
 };
+Handed* NewHanded();
 Handed& HandedOn() {
-    static Handed* handed = new Handed;  // never destroyed: threads may end after exit starts
+    static Handed* handed = NewHanded();  // never destroyed: threads may end after exit starts
     return *handed;
 }
 
@@ -316,17 +331,35 @@ thread_local Cursor cursor ZR_SHPALLOC_TLS;
 thread_local Frees frees ZR_SHPALLOC_TLS;
 thread_local bool threadEnded ZR_SHPALLOC_TLS = false;
 
+// Every block of the owner's slab is free and nobody else looks at it: the
+// slab starts over, so that making and deleting one shape at a time keeps
+// reusing the same memory.
+void StartOver(Cursor& c) {
+    for (std::size_t page = 0; page <= c.page; ++page)
+        c.slab->pageBlocks[page].store(kOpen, std::memory_order_relaxed);
+    c.slab->inUse.store(kOwned, std::memory_order_relaxed);
+    c.handedOut = 0;
+    c.page = 0;
+    c.pageBlocks = 0;
+    c.next = reinterpret_cast<char*>(c.slab) + kHeader;
+}
 // Puts the thread's slab on the list when enough of it is left; the next
-// owner starts on a fresh page, which nobody else can be returning.
+// owner starts on a fresh page, which nobody else can be returning (or where
+// the slab starts, when none of its blocks is in use).
 bool HandOn(Cursor& c, Frees& f) {
+    // A slab whose blocks are all free, which nobody holds, starts over.
+    const bool empty =
+        c.handedOut + c.slab->inUse.load(std::memory_order_acquire) == kOwned;
+    if (empty) StartOver(c);
     const auto base = reinterpret_cast<std::uintptr_t>(c.slab);
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(c.next);
-    const std::uintptr_t resume = (at + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t resume = empty ? at : (at + kPage - 1) & ~(kPage - 1);
     if (base + kSlab - resume < kSlab / 8) return false;
     Handed& h = HandedOn();
     std::lock_guard<std::mutex> hold(h.lock);
     if (h.count == static_cast<int>(std::size(h.slabs))) return false;
-    ClosePage(c, f);
+    // The next owner goes on in the page it starts in, which stays open.
+    if (!empty) ClosePage(c, f);
     c.slab->inUse.fetch_add(c.handedOut - kOwned + kHandedOn, std::memory_order_acq_rel);
     h.slabs[h.count++] = {c.slab, reinterpret_cast<char*>(resume)};
     return true;
@@ -347,9 +380,188 @@ bool TakeHandedOn(Cursor& c) {
     return true;
 }
 
+// Prefaulting while reading. A thread told to expect many blocks keeps a few
+// slabs ahead of its cursor, and a helper thread makes their pages (the
+// system's zeroing of fresh memory, the larger part of the cost of a large
+// read in a fresh process) while the reading thread fills the slab before.
+constexpr int kAhead = 8;
+// Helpers, since fresh memory can take longer to make than to fill.
+constexpr int kHelpers = 3;
+
+struct Prefaulter {
+    std::mutex lock;
+    std::condition_variable work, idle;
+    void* jobs[64];  // a ring, oldest first: the slab needed next
+    int first = 0;
+    int count = 0;
+    int busy = 0;
+    int started = 0;
+};
+Prefaulter* NewPrefaulter();
+Prefaulter& ThePrefaulter() {
+    static Prefaulter* p = NewPrefaulter();  // never destroyed: its threads run until exit
+    return *p;
+}
+
+// A child process has none of its parent's helpers, and a lock held at the
+// fork stays held: both start afresh there (pages not yet made are then made
+// by whoever writes them).
+Prefaulter* prefaulterMade = nullptr;
+Handed* handedMade = nullptr;
+void AfterForkInChild() {
+    if (prefaulterMade) {
+        Prefaulter* p = prefaulterMade;
+        new (&p->lock) std::mutex;
+        new (&p->work) std::condition_variable;
+        new (&p->idle) std::condition_variable;
+        p->first = p->count = p->busy = p->started = 0;
+    }
+    if (handedMade) new (&handedMade->lock) std::mutex;
+}
+void WatchForks() {
+    static const bool watching = ::pthread_atfork(nullptr, nullptr, AfterForkInChild) == 0;
+    (void)watching;
+}
+Prefaulter* NewPrefaulter() {
+    WatchForks();
+    return prefaulterMade = new Prefaulter;
+}
+Handed* NewHanded() {
+    WatchForks();
+    return handedMade = new Handed;
+}
+
+// Makes a region's pages without changing what they hold.
+void Populate(void* region) {
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(region, kSlab, MADV_POPULATE_WRITE);
+#else
+    (void)region;
+#endif
+}
+
+void PrefaultLoop() {
+    Prefaulter& p = ThePrefaulter();
+    std::unique_lock<std::mutex> hold(p.lock);
+    for (;;) {
+        p.work.wait(hold, [&p] { return p.count > 0; });
+        void* region = p.jobs[p.first];
+        p.first = (p.first + 1) % static_cast<int>(std::size(p.jobs));
+        --p.count;
+        ++p.busy;
+        hold.unlock();
+        Populate(region);
+        hold.lock();
+        --p.busy;
+        if (p.count == 0 && p.busy == 0) p.idle.notify_all();
+    }
+}
+
+// Asks for the slab's pages to be made; false when no helper can take it.
+bool QueuePrefault(void* region) {
+    Prefaulter& p = ThePrefaulter();
+    std::lock_guard<std::mutex> hold(p.lock);
+    while (p.started < kHelpers) {
+        try {
+            std::thread(PrefaultLoop).detach();
+        } catch (const std::system_error&) {
+            if (p.started == 0) return false;
+            break;
+        }
+        ++p.started;
+    }
+    const int size = static_cast<int>(std::size(p.jobs));
+    if (p.count == size) return false;
+    p.jobs[(p.first + p.count) % size] = region;
+    ++p.count;
+    p.work.notify_one();
+    return true;
+}
+
+// Waits until no slab is being made, so that a spare's pages can be dropped
+// without the helper making them again behind.
+void WaitForPrefaults() {
+    Prefaulter& p = ThePrefaulter();
+    std::unique_lock<std::mutex> hold(p.lock);
+    p.idle.wait(hold, [&p] { return p.count == 0 && p.busy == 0; });
+}
+
+// A run of regions reserved at once for an expected read, so that the
+// reading thread makes no mapping calls while the helpers fault pages in
+// (those calls would wait for them); the regions from `next` on are not yet
+// started as slabs, and the first `queued` of them are being faulted in.
+struct Spares {
+    char* next;
+    char* end;
+    int queued;
+};
+thread_local Spares spares ZR_SHPALLOC_TLS;
+
+// The most slabs reserved in one run.
+constexpr std::size_t kLongestReserve = 256;
+
+void QueueAhead(Spares& sp) {
+    while (sp.queued < kAhead &&
+           sp.next + static_cast<std::size_t>(sp.queued) * kSlab < sp.end &&
+           QueuePrefault(sp.next + static_cast<std::size_t>(sp.queued) * kSlab))
+        ++sp.queued;
+}
+
+void Reserve(Spares& sp, std::size_t bytes) {
+    std::size_t slabs = (bytes + kSlab - 1) / kSlab;
+    if (slabs > kLongestReserve) slabs = kLongestReserve;
+    if (slabs < 2) return;  // too little to be worth it
+    const std::size_t length = slabs * kSlab;
+    void* got = ::mmap(nullptr, length + kSlab, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (got == MAP_FAILED) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(got);
+    const std::uintptr_t base = (at + kSlab - 1) & ~(kSlab - 1);
+    if (base > at) ::munmap(got, base - at);
+    if (base + length < at + length + kSlab)
+        ::munmap(reinterpret_cast<void*>(base + length), at + kSlab - base);
+    std::size_t marked = 0;
+    while (marked < slabs && (base >> (kRegionBits + kLeafBits)) < kLeaves &&
+           Mark(base + marked * kSlab))
+        ++marked;
+    if (marked < slabs)
+        ::munmap(reinterpret_cast<void*>(base + marked * kSlab), (slabs - marked) * kSlab);
+    if (marked == 0) return;
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(base), marked * kSlab, MADV_HUGEPAGE);
+#endif
+    sp.next = reinterpret_cast<char*>(base);
+    sp.end = sp.next + marked * kSlab;
+    sp.queued = 0;
+    QueueAhead(sp);
+}
+
+// The next reserved region, started as a slab, or null.
+Slab* TakeSpare() {
+    Spares& sp = spares;
+    if (sp.next == sp.end) return nullptr;
+    void* region = sp.next;
+    sp.next += kSlab;
+    if (sp.queued > 0) --sp.queued;
+    QueueAhead(sp);
+    return MakeSlab(region, true);
+}
+
+// Gives back the reserved regions not reached.
+void SettleSpares() {
+    Spares& sp = spares;
+    if (sp.next == sp.end) return;
+    WaitForPrefaults();
+    for (char* region = sp.next; region < sp.end; region += kSlab)
+        Unmark(reinterpret_cast<std::uintptr_t>(region));
+    ::munmap(sp.next, static_cast<std::size_t>(sp.end - sp.next));
+    sp = Spares{};
+}
+
 struct ThreadEnd {
     bool armed = false;
     ~ThreadEnd() {
+        SettleSpares();
         Settle(frees);
         if (cursor.slab && !HandOn(cursor, frees)) Leave(cursor, frees);
         cursor = Cursor{};
@@ -364,7 +576,8 @@ bool Refill(Cursor& c) {
     threadEnd.armed = true;  // makes sure the thread's slab is settled at its end
     if (c.slab) Leave(c, frees);
     if (c.slabsMade == 0 && TakeHandedOn(c)) return true;
-    Slab* fresh = MapSlab(c.slabsMade > 0);
+    Slab* fresh = TakeSpare();
+    if (!fresh) fresh = MapSlab(c.slabsMade > 0);
     if (!fresh) return false;
     ++c.slabsMade;
     c.slab = fresh;
@@ -376,18 +589,6 @@ bool Refill(Cursor& c) {
     return true;
 }
 
-// Every block of the owner's slab is free and nobody else looks at it: the
-// slab starts over, so that making and deleting one shape at a time keeps
-// reusing the same memory.
-void StartOver(Cursor& c) {
-    for (std::size_t page = 0; page <= c.page; ++page)
-        c.slab->pageBlocks[page].store(kOpen, std::memory_order_relaxed);
-    c.slab->inUse.store(kOwned, std::memory_order_relaxed);
-    c.handedOut = 0;
-    c.page = 0;
-    c.pageBlocks = 0;
-    c.next = reinterpret_cast<char*>(c.slab) + kHeader;
-}
 #endif
 
 }  // namespace
@@ -459,6 +660,20 @@ void Release(void* p) noexcept {
     }
 #endif
     ::operator delete(p);
+}
+
+void Expect(std::size_t bytes) noexcept {
+#ifndef ZR_SHPALLOC_GLOBAL_ONLY
+    if (threadEnded || globalOnly.load(std::memory_order_relaxed)) return;
+    SettleSpares();
+    if (bytes == 0) return;
+    threadEnd.armed = true;  // makes sure the spares are settled at thread end
+    // What the thread's slab still holds needs no reserving.
+    const std::size_t room = cursor.slab ? static_cast<std::size_t>(cursor.end - cursor.next) : 0;
+    if (bytes > room) Reserve(spares, bytes - room);
+#else
+    (void)bytes;
+#endif
 }
 
 void UseGlobalHeap(bool on) noexcept { globalOnly.store(on, std::memory_order_relaxed); }

@@ -13,6 +13,10 @@ namespace zrshpalloc {
 void* Allocate(std::size_t n);
 // Frees a block from Allocate (null does nothing).
 void Release(void* p) noexcept;
+// The calling thread is about to make about `bytes` of blocks (a large read):
+// slabs ahead of it are prefaulted meanwhile by a helper thread. 0 ends that,
+// dropping the pages of slabs prefaulted but not reached.
+void Expect(std::size_t bytes) noexcept;
 // Whether Allocate takes every block from the global heap from now on.
 void UseGlobalHeap(bool on) noexcept;
 

@@ -503,6 +503,10 @@ void zrArcViewShapeReader::ReadShapes(char* file) {
         if (!OpenToRead(file, istr, buffer)) return;
         PrepareToReadShapes(istr);
         if (ReadStatus_.Why != Reason::Complete) return;
+        // Ends the blocks' prefaulting that ReserveForFile starts, however reading ends.
+        struct EndExpecting {
+            ~EndExpecting() { zrshpalloc::Expect(0); }
+        } endExpecting;
         if (ShapeType == zrShapeArc || ShapeType == zrShapePolygon) ReserveForFile(istr);
         switch (ShapeType) {
             case zrShapePoint:
@@ -546,6 +550,9 @@ void zrArcViewShapeReader::ReserveForFile(ifstream& istr) {
     const std::uint64_t stated =
         FileLength > kHeaderSize / 2 ? 2 * static_cast<std::uint64_t>(FileLength) - kHeaderSize : 0;
     if (stated < bytes) bytes = stated;
+    // The shapes' blocks take about as much memory as their records' bytes,
+    // somewhat more for small records.
+    zrshpalloc::Expect(static_cast<std::size_t>(bytes + bytes / 2));
     std::uint64_t perRecord = kSmallestRecord;
     if (peeked) {
         const std::uint64_t firstRecord = 8 + 2 * static_cast<std::uint64_t>(LoadBE32(first + 4));

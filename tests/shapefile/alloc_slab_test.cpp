@@ -4,15 +4,20 @@
 // deleted correctly.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "shpbytes.h"
 #include "shpread.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -182,6 +187,69 @@ TEST(ShapeAllocation, ShortLivedThreads_GoOnInTheSlabHandedOn) {
     for (size_t i = 0; i < kept.size(); ++i)
         ASSERT_TRUE(HoldsTag(*kept[i], static_cast<double>((i / 3) * 10 + i % 3))) << i;
     for (zrArcViewArcShape* arc : kept) delete arc;
+}
+
+// The process's mapped memory in KiB.
+long MappedKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+    return -1;
+}
+
+// A large read maps room ahead of the shapes and has pages made meanwhile;
+// what it did not reach is given back when the read ends, and everything
+// when the shapes go.
+TEST(ShapeAllocation, LargeRead_RoomAheadGivenBack) {
+    const int kRecords = 200000;
+    shptest::Bytes b = shptest::Header(3, {0, 0, 10, 10});
+    for (int i = 0; i < kRecords; ++i) {
+        shptest::Record r;
+        r.type = 3;
+        r.starts = {0};
+        r.xy = {double(i), 1, double(i) + 1, 2, double(i) + 2, 3, double(i) + 3, 4};
+        shptest::AppendRecord(b, i + 1, r);
+    }
+    shptest::Finish(b);
+    zrtest::TempDir dir;
+    const std::string path = dir.File("arcs.shp");
+    zrtest::WriteFileBytes(path, b);
+
+    std::thread([&path, kRecords] {
+        // A first read starts the helper threads, whose stacks stay mapped.
+        zrArcViewShapeReader reader;
+        shptest::ReadFile(reader, path);
+        reader.DeleteShapes();
+        const long before = MappedKiB();
+        shptest::ReadFile(reader, path);
+        ASSERT_EQ(reader.GetNumShapes(), kRecords);
+        const long afterRead = MappedKiB();
+        for (long i = 0; i < reader.GetNumShapes(); i += 997) {
+            const auto* arc = static_cast<const zrArcViewArcShape*>(reader.GetShape2(i));
+            ASSERT_EQ(arc->NumPoints, 4);
+            ASSERT_EQ(arc->ShapePart[0].Points[3].x, double(i) + 3) << i;
+        }
+        reader.DeleteShapes();
+        const long afterDelete = MappedKiB();
+        // The shapes take about what the file does; room reserved for the
+        // half more that smaller records could need is not kept.
+        const long fileKiB = static_cast<long>(kRecords) * (8 + 44 + 4 + 64) / 1024;
+        EXPECT_LT(afterRead - before, 2 * fileKiB + 8 * 1024);
+        EXPECT_LT(afterDelete - before, 8 * 1024);
+    }).join();
+
+    // A child process, which has none of the helpers, reads as well.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        zrArcViewShapeReader reader;
+        shptest::ReadFile(reader, path);
+        ::_exit(reader.GetNumShapes() == kRecords ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ShapeAllocation, MakeAndDeleteOneAtATime_ReusesTheSameMemory) {
