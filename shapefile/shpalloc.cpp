@@ -20,8 +20,9 @@
 // the same way (the owner adds its count when its cursor moves past the page;
 // a bias keeps the page open until then). A page holds only its own blocks
 // and the tail of one block of the page before, since no block is larger than
-// a page; so a page whose count and whose predecessor's count are both zero
-// holds nothing and is returned with MADV_DONTNEED. A freeing thread gathers
+// a page; so a page whose count is zero, and whose predecessor's count is
+// zero or whose predecessor's last block ends inside it, holds nothing and is
+// returned with MADV_DONTNEED. A freeing thread gathers
 // such pages into a run and returns the run in one call (when the run stops
 // growing, grows long, or the thread ends), and takes its frees from a page's
 // count in one step per page. While it gathers, it holds the slab (a pin in
@@ -86,8 +87,17 @@ struct Slab {
     // the system would otherwise fill the returned pages again to make a huge page.
     std::atomic<bool> small{false};
     std::atomic<int> pageBlocks[kPages];
-    Slab() {
-        for (std::atomic<int>& n : pageBlocks) n.store(kOpen, std::memory_order_relaxed);
+    // The block that runs on from each page into the next, by its place in
+    // the page plus one (0: none), and whether it was freed.
+    std::atomic<std::uint16_t> crossing[kPages];
+    std::atomic<bool> crossingFreed[kPages];
+    Slab() { Open(0, kPages); }
+    void Open(std::size_t from, std::size_t to) {
+        for (std::size_t page = from; page < to; ++page) {
+            pageBlocks[page].store(kOpen, std::memory_order_relaxed);
+            crossing[page].store(0, std::memory_order_relaxed);
+            crossingFreed[page].store(false, std::memory_order_relaxed);
+        }
     }
 };
 // The slab's counts, then its blocks.
@@ -228,19 +238,27 @@ void AddToRun(Frees& f, std::size_t page) {
 }
 
 bool Empty(const Slab* slab, std::size_t page) {
-    return slab->pageBlocks[page].load(std::memory_order_acquire) == 0;
+    return slab->pageBlocks[page].load(std::memory_order_seq_cst) == 0;
 }
 
-// The page holds no block start any more: it and the page after may be empty.
+// The page holds no block start any more: it is empty unless a block in use
+// runs into it from the page before, and the page after is empty when it
+// holds no block start either. (A freed block that ran on into an empty
+// page empties that page too: see Release.)
+bool NothingRunsOn(const Slab* slab, std::size_t page) {
+    return slab->crossing[page].load(std::memory_order_relaxed) == 0 ||
+           slab->crossingFreed[page].load(std::memory_order_seq_cst) || Empty(slab, page);
+}
+
 void PageEmptied(Frees& f, std::size_t page) {
-    if (page > 0 && Empty(f.slab, page - 1)) AddToRun(f, page);
+    if (page > 0 && NothingRunsOn(f.slab, page - 1)) AddToRun(f, page);
     if (page + 1 < kPages && Empty(f.slab, page + 1)) AddToRun(f, page + 1);
 }
 
 void TakeFromPage(Frees& f) {
     if (f.blocks == 0) return;
     std::atomic<int>& n = f.slab->pageBlocks[f.page];
-    if (n.fetch_sub(f.blocks, std::memory_order_acq_rel) == f.blocks) PageEmptied(f, f.page);
+    if (n.fetch_sub(f.blocks, std::memory_order_seq_cst) == f.blocks) PageEmptied(f, f.page);
     f.blocks = 0;
 }
 
@@ -335,8 +353,17 @@ thread_local bool threadEnded ZR_SHPALLOC_TLS = false;
 // slab starts over, so that making and deleting one shape at a time keeps
 // reusing the same memory.
 void StartOver(Cursor& c) {
-    for (std::size_t page = 0; page <= c.page; ++page)
-        c.slab->pageBlocks[page].store(kOpen, std::memory_order_relaxed);
+    c.slab->Open(0, c.page + 1);
+    // What a large read filled goes back; a few pages stay for the next shapes.
+    constexpr std::size_t kKeptPages = 16;
+    if (c.page >= kKeptPages) {
+#ifdef MADV_NOHUGEPAGE
+        if (!c.slab->small.exchange(true, std::memory_order_relaxed))
+            ::madvise(c.slab, kSlab, MADV_NOHUGEPAGE);
+#endif
+        // To the slab's end: a huge page made the pages past the cursor too.
+        ::madvise(PageAt(c.slab, kKeptPages), (kPages - kKeptPages) * kPage, MADV_DONTNEED);
+    }
     c.slab->inUse.store(kOwned, std::memory_order_relaxed);
     c.handedOut = 0;
     c.page = 0;
@@ -610,6 +637,10 @@ void* Allocate(std::size_t n) {
     }
     ++c.pageBlocks;
     c.next += size;
+    if (static_cast<std::size_t>(c.next - 1 - reinterpret_cast<char*>(c.slab)) >> kPageBits != page)
+        c.slab->crossing[page].store(
+            static_cast<std::uint16_t>((reinterpret_cast<std::uintptr_t>(p) & (kPage - 1)) + 1),
+            std::memory_order_relaxed);
     ++c.handedOut;
     return p;
 #endif
@@ -640,6 +671,12 @@ void Release(void* p) noexcept {
             f.page = page;
         }
         ++f.blocks;
+        // The block that ran on into the next page: that page may be empty now.
+        const auto place = static_cast<std::uint16_t>((reinterpret_cast<std::uintptr_t>(p) & (kPage - 1)) + 1);
+        if (slab->crossing[page].load(std::memory_order_relaxed) == place) {
+            slab->crossingFreed[page].store(true, std::memory_order_seq_cst);
+            if (page + 1 < kPages && Empty(slab, page + 1)) AddToRun(f, page + 1);
+        }
         Cursor& c = cursor;
         if (c.slab == slab) {
             --c.handedOut;

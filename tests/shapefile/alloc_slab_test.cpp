@@ -166,6 +166,19 @@ TEST(ShapeAllocation, MostShapesDeleted_TheirPagesGoBack) {
     }
     EXPECT_GT(pages, 0);
     EXPECT_EQ(resident, 0) << "of " << pages << " pages between kept shapes";
+    // The page after the one where a kept shape ends holds only deleted
+    // shapes' blocks (one of which may run into it from the kept page).
+    int after = 0, residentAfter = 0;
+    for (int i = 0; i + kKeepEvery < kShapes; i += kKeepEvery) {
+        const auto* end = reinterpret_cast<const char*>(made[i]->ShapePart[0].Points + 4);
+        const char* next = reinterpret_cast<const char*>(
+            (reinterpret_cast<std::uintptr_t>(end - 1) | 4095) + 1);
+        if (next >= reinterpret_cast<const char*>(made[i + kKeepEvery]) || !Mapped(next)) continue;
+        ++after;
+        residentAfter += Resident(next) ? 1 : 0;
+    }
+    EXPECT_GT(after, 0);
+    EXPECT_EQ(residentAfter, 0) << "of " << after << " pages just after kept shapes";
     for (zrArcViewArcShape* arc : made) delete arc;
 }
 
