@@ -28,17 +28,28 @@ for name in sorted(os.listdir(results)):
 for key, times in single.items():
     medians.setdefault(key, statistics.median(times))
 
-process = {}  # (file, who) -> list of (seconds, peak KiB)
-sizes = {}
-with open(os.path.join(results, "process.txt")) as f:
-    for line in f:
-        parts = line.split()
-        if len(parts) == 3 and parts[1] == "size":
-            sizes[parts[0]] = int(parts[2])
-        elif len(parts) == 4:
-            process.setdefault((parts[0], parts[1]), []).append((float(parts[2]), int(parts[3])))
-for (file, who), runs in process.items():
-    medians[f"process/{file}/{who}"] = 1000 * statistics.median(r[0] for r in runs)
+def timed_runs(name, prefix):
+    """The runs of a table of run.sh's run_timed ("<file> <who> <seconds> <peak KiB>") by
+    (file, who), with its other lines ("<file> <key> <number>") by key and file; the median
+    times go into medians as prefix/file/who."""
+    found, numbers = {}, {}
+    path = os.path.join(results, name)
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 3:
+                    numbers.setdefault(parts[1], {})[parts[0]] = int(parts[2])
+                elif len(parts) == 4:
+                    found.setdefault((parts[0], parts[1]), []).append(
+                        (float(parts[2]), int(parts[3])))
+    for (file, who), timed in found.items():
+        medians[f"{prefix}/{file}/{who}"] = 1000 * statistics.median(r[0] for r in timed)
+    return found, numbers
+
+
+process, numbers = timed_runs("process.txt", "process")  # (file, who) -> [(seconds, peak KiB)]
+sizes = numbers.get("size", {})
 
 rows = []
 missing = []
@@ -62,10 +73,10 @@ def ratio(what, ours, other, goal, limit, higher_is_better=False):
         rows.append((what, fmt(a), fmt(b), "-", goal, "missing"))
         return
     r = b / a if higher_is_better else a / b
-    met = r >= limit if higher_is_better else r <= limit
     if limit is None:
         met_text = "(info)"
     else:
+        met = r >= limit if higher_is_better else r <= limit
         met_text = "yes" if met else "NO"
     rows.append((what, fmt(a), fmt(b), f"{r:.2f}", goal, met_text))
 
@@ -152,6 +163,130 @@ for grid in ("double", "mixed"):
     for step in ("set", "get"):
         ratio(f"Grid {grid} {step} transfer 2x cells", f"grid/{grid}/{step}/400000",
               f"grid/{grid}/{step}/200000", "big/half <= 2.2", 2.2)
+
+ratio("Engine every field vs shapelib DBF loop, 10 fields", "dbf/table10/engine",
+      "dbf/table10/shapelib", "peer/ours >= 5", 5.0, higher_is_better=True)
+ratio("Engine every field vs reading the bytes, 10 fields", "dbf/table10/engine",
+      "dbf/table10/limit_bytes", "ours/limit <= 1.4", 1.4)
+
+
+def runs(file, who):
+    return [r[0] * 1000 for r in process.get((file, who), [])]
+
+
+# Whole processes warm and cold, in every run: our slowest run against the
+# peer's fastest.
+for file in ("polygons", "arcs"):
+    for kind, suffix in (("warm", ""), ("cold", "_cold")):
+        ours, peer = runs(file, "ours" + suffix), runs(file, "shapelib" + suffix)
+        what = f"Process {kind}, every run: our reader vs shapelib fast, {file}"
+        if not ours or not peer:
+            rows.append((what, "-", "-", "-", "peer/ours >= 1.2", "missing"))
+            continue
+        r = min(peer) / max(ours)
+        rows.append((what, fmt(max(ours)), fmt(min(peer)), f"{r:.2f}", "peer/ours >= 1.2",
+                     "yes" if r >= 1.2 else "NO"))
+    for who, goal in (("ours_cold", True), ("shapelib_cold", False)):
+        t = runs(file, who)
+        what = f"Process cold, slowest vs fastest run, {who.split('_')[0]}, {file}"
+        if not t:
+            rows.append((what, "-", "-", "-", "slowest/fastest <= 1.5", "missing"))
+            continue
+        r = max(t) / min(t)
+        rows.append((what, fmt(max(t)), fmt(min(t)), f"{r:.2f}",
+                     "slowest/fastest <= 1.5" if goal else "slowest/fastest",
+                     ("yes" if r <= 1.5 else "NO") if goal else "(info)"))
+    info(f"Process cold vs warm, our reader, {file}", f"process/{file}/ours_cold",
+         f"process/{file}/ours")
+for kind, who in (("warm", "ours"), ("cold", "ours_cold")):
+    ratio(f"Process {kind}: arcs 2,000,000 vs 1,000,000", f"process/arcs_double/{who}",
+          f"process/arcs/{who}", "big/half <= 2.2", 2.2)
+
+# Memory kept and given back (memory.txt: "<file> <what> <key> <value> ...").
+memory = {}
+path = os.path.join(results, "memory.txt")
+if os.path.exists(path):
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 3:
+                memory[(parts[0], parts[1])] = dict(zip(parts[2::2], map(int, parts[3::2])))
+
+
+def mib(b):
+    return f"{b / 2**20:.1f} MiB"
+
+
+kept = memory.get(("arcs", "retain"))
+if kept:
+    grown, limit = kept["rss_growth_kib"] * 1024, 10 * kept["kept_bytes"] + 4 * 2**20
+    rows.append(("Resident after deleting 999 of 1000 shapes, arcs", mib(grown),
+                 mib(kept["kept_bytes"]), f"{grown / kept['kept_bytes']:.0f}x",
+                 "<= 10 x kept + 4 MiB", "yes" if grown <= limit else "NO"))
+else:
+    rows.append(("Resident after deleting 999 of 1000 shapes, arcs", "-", "-", "-",
+                 "<= 10 x kept + 4 MiB", "missing"))
+kept = memory.get(("arcs", "retain_global"))
+if kept:
+    grown = kept["rss_growth_kib"] * 1024
+    rows.append(("The same with the global heap and malloc_trim", mib(grown),
+                 mib(kept["kept_bytes"]), f"{grown / kept['kept_bytes']:.0f}x", "ours/kept",
+                 "(info)"))
+threads = memory.get(("all", "threads"))
+if threads:
+    grown = threads["rss_growth_kib"] * 1024
+    rows.append(("Resident growth of 200 short-lived threads keeping 3 shapes each", mib(grown),
+                 "-", "-", "<= 20 MB", "yes" if grown <= 20e6 else "NO"))
+else:
+    rows.append(("Resident growth of 200 short-lived threads keeping 3 shapes each", "-", "-",
+                 "-", "<= 20 MB", "missing"))
+for file in ("polygons", "arcs"):
+    space = memory.get((file, "space"))
+    what = f"Mapped vs resident growth after reading {file}"
+    if not space:
+        rows.append((what, "-", "-", "-", "mapped/resident <= 1.5", "missing"))
+        continue
+    r = space["mapped_growth_kib"] / max(1, space["rss_growth_kib"])
+    rows.append((what, mib(space["mapped_growth_kib"] * 1024), mib(space["rss_growth_kib"] * 1024),
+                 f"{r:.2f}", "mapped/resident <= 1.5", "yes" if r <= 1.5 else "NO"))
+
+# The main job against ogr2ogr (job.txt: the runs, and "<file> input <bytes>",
+# "<file> records <n>").
+job, numbers = timed_runs("job.txt", "job")
+job_input, job_records = numbers.get("input", {}), numbers.get("records", {})
+sizes_job = (("polygons_20k", "20k polygons"), ("polygons_50k", "50k polygons"),
+             ("polygons_100k", "100k polygons"), ("polygons", "200k polygons"),
+             ("arcs", "1M arcs"))
+for file, what in sizes_job:
+    goal = file in ("polygons", "arcs")
+    ratio(f"zrimport import vs ogr2ogr GeoJSON, {what}", f"job/{file}/ours", f"job/{file}/ogr2ogr",
+          "peer/ours >= 5" if goal else "peer/ours", 5.0 if goal else None,
+          higher_is_better=True)
+per = {f: ms(f"job/{f}/ours") / job_records[f] for f, _ in sizes_job[:4]
+       if f"job/{f}/ours" in medians and job_records.get(f)}
+if len(per) == 4:
+    r = max(per.values()) / min(per.values())
+    rows.append(("zrimport import time per polygon, 20k to 200k (slowest/fastest)",
+                 f"{1000 * max(per.values()):.2f} us", f"{1000 * min(per.values()):.2f} us",
+                 f"{r:.2f}", "<= 1.3", "yes" if r <= 1.3 else "NO"))
+else:
+    rows.append(("zrimport import time per polygon, 20k to 200k (slowest/fastest)", "-", "-",
+                 "-", "<= 1.3", "missing"))
+for file, what in sizes_job:
+    for who in ("ours", "ogr2ogr"):
+        found = job.get((file, who))
+        goal = who == "ours" and file in ("polygons", "arcs")
+        name = "zrimport import" if who == "ours" else "ogr2ogr"
+        if not found or file not in job_input:
+            if goal:
+                rows.append((f"Peak memory of {name}, {what} / input files", "-", "-", "-",
+                             "<= 2", "missing"))
+            continue
+        peak = statistics.median(r[1] for r in found) * 1024
+        r = peak / job_input[file]
+        rows.append((f"Peak memory of {name}, {what} / input files", mib(peak),
+                     mib(job_input[file]), f"{r:.2f}", "<= 2" if goal else "peak/input",
+                     ("yes" if r <= 2 else "NO") if goal else "(info)"))
 
 # Peak memory of reading each file with our reader, against the file's size.
 for file, limit in (("polygons", 1.2), ("arcs", 1.6)):

@@ -46,8 +46,6 @@
 #include <iterator>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -484,17 +482,28 @@ void PrefaultLoop() {
     }
 }
 
+void* PrefaultThread(void*) {
+    PrefaultLoop();
+    return nullptr;
+}
+
 // Asks for the slab's pages to be made; false when no helper can take it.
 bool QueuePrefault(void* region) {
     Prefaulter& p = ThePrefaulter();
     std::lock_guard<std::mutex> hold(p.lock);
     while (p.started < kHelpers) {
-        try {
-            std::thread(PrefaultLoop).detach();
-        } catch (const std::system_error&) {
+        // A small stack: the helpers call nothing deep.
+        pthread_attr_t attr;
+        pthread_t helper;
+        bool made = ::pthread_attr_init(&attr) == 0;
+        made = made && ::pthread_attr_setstacksize(&attr, std::size_t{64} << 10) == 0 &&
+               ::pthread_create(&helper, &attr, PrefaultThread, nullptr) == 0;
+        ::pthread_attr_destroy(&attr);
+        if (!made) {
             if (p.started == 0) return false;
             break;
         }
+        ::pthread_detach(helper);
         ++p.started;
     }
     const int size = static_cast<int>(std::size(p.jobs));

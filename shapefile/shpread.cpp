@@ -550,9 +550,6 @@ void zrArcViewShapeReader::ReserveForFile(ifstream& istr) {
     const std::uint64_t stated =
         FileLength > kHeaderSize / 2 ? 2 * static_cast<std::uint64_t>(FileLength) - kHeaderSize : 0;
     if (stated < bytes) bytes = stated;
-    // The shapes' blocks take about as much memory as their records' bytes,
-    // somewhat more for small records.
-    zrshpalloc::Expect(static_cast<std::size_t>(bytes + bytes / 2));
     std::uint64_t perRecord = kSmallestRecord;
     if (peeked) {
         const std::uint64_t firstRecord = 8 + 2 * static_cast<std::uint64_t>(LoadBE32(first + 4));
@@ -560,6 +557,9 @@ void zrArcViewShapeReader::ReserveForFile(ifstream& istr) {
     }
     const std::uint64_t records = bytes / perRecord + 1;
     if (bytes == 0) return;
+    // The shapes' blocks take their records' bytes and about 56 bytes more
+    // for each (the shape object and the part array beyond the record's fields).
+    zrshpalloc::Expect(static_cast<std::size_t>(bytes + records * 56));
     if (Shapes2 != CapacityOf_) Capacity_ = NumShapes;
     const std::uint64_t wanted = static_cast<std::uint64_t>(NumShapes) + records;
     if (wanted <= static_cast<std::uint64_t>(Capacity_) || wanted > (1ull << 40)) return;
