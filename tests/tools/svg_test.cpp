@@ -319,3 +319,79 @@ TEST(Svg, ShapesOf_MarkersAsCirclesOfTheirRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coordinates are written as printf's "%.2f" writes them (two decimals for a
+// map of 100 units or more), a value that rounds to zero as 0.00.
+TEST(Svg, Document_CoordinatesAsPrintfWithoutMinusZero) {
+    const std::vector<double> values = {0.125, 0.135, 2.675,     1.005,  -0.004, -0.005,
+                                        -0.006, 999.995, 123456.7, -12.345, 1e11 + 0.005, 0};
+    SvgMap map;
+    map.YUp = false;
+    SvgShape line;
+    line.Kind = SvgKind::Polyline;
+    line.Parts.push_back({{-200, -200}, {200, 200}});  // a map larger than 100 units
+    std::vector<zrimport::SvgPoint> part;
+    for (double v : values) part.push_back({v, 300});
+    line.Parts.push_back(part);
+    map.Shapes.push_back(line);
+    const std::string svg = zrimport::SvgDocument(map);
+    std::string want = "M -200.00 -200.00 L 200.00 200.00 M ";
+    for (size_t i = 0; i < values.size(); ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", values[i]);
+        std::string x = text;
+        if (x == "-0.00") x = "0.00";
+        want += (i > 0 ? " L " : "") + x + " 300.00";
+    }
+    EXPECT_NE(svg.find("d=\"" + want + "\""), std::string::npos) << svg;
+}
+
+// Written in pieces as it is made, the document is the one SvgDocument gives;
+// a piece refused stops the writing.
+TEST(Svg, WriteDocument_PiecesMakeTheDocument) {
+    SvgMap map;
+    for (int i = 0; i < 20000; ++i) {
+        SvgShape s;
+        s.Record = i + 1;
+        s.Title = "record " + std::to_string(i + 1);
+        std::vector<zrimport::SvgPoint> ring;
+        for (int k = 0; k < 30; ++k) ring.push_back({i + std::cos(k * 0.2), std::sin(k * 0.2)});
+        s.Parts.push_back(ring);
+        map.Shapes.push_back(s);
+    }
+    const std::string whole = zrimport::SvgDocument(map);
+
+    // The shapes handed over one at a time, the map's own list left empty.
+    struct Listed : zrimport::SvgShapes {
+        const std::vector<SvgShape>& All;
+        size_t Next_ = 0;
+        explicit Listed(const std::vector<SvgShape>& all) : All(all) {}
+        void Restart() override { Next_ = 0; }
+        bool Next(SvgShape& s) override {
+            if (Next_ == All.size()) return false;
+            s = All[Next_++];
+            return true;
+        }
+    } shapes(map.Shapes);
+    SvgMap frame;
+    std::string joined;
+    int pieces = 0;
+    EXPECT_TRUE(zrimport::WriteSvgDocument(frame, shapes, [&](std::string_view piece) {
+        joined += piece;
+        ++pieces;
+        return true;
+    }));
+    EXPECT_EQ(joined, whole);
+    EXPECT_GT(pieces, 2);
+
+    int offered = 0;
+    EXPECT_FALSE(zrimport::WriteSvgDocument(frame, shapes, [&](std::string_view) {
+        ++offered;
+        return offered < 2;
+    }));
+    EXPECT_EQ(offered, 2);
+}
+
+}  // namespace

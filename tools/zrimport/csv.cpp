@@ -2,24 +2,32 @@
 
 namespace zrimport {
 
-std::string CsvField(std::string_view text) {
+void AppendCsvField(std::string& out, std::string_view text) {
     const bool edgeSpace = !text.empty() && (text.front() == ' ' || text.front() == '\t' ||
                                              text.back() == ' ' || text.back() == '\t');
-    if (!edgeSpace && text.find_first_of(",\"\n\r") == std::string_view::npos)
-        return std::string(text);
-    std::string q = "\"";
-    for (char c : text) {
-        if (c == '"') q += '"';
-        q += c;
+    if (!edgeSpace && text.find_first_of(",\"\n\r") == std::string_view::npos) {
+        out += text;
+        return;
     }
-    return q + "\"";
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+std::string CsvField(std::string_view text) {
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) line += ',';
-        line += CsvField(fields[i]);
+        AppendCsvField(line, fields[i]);
     }
     return line + "\n";
 }

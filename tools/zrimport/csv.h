@@ -19,6 +19,9 @@ struct CsvTable {
 // it holds a comma, a quote, a line end, or starts or ends with a space or tab.
 std::string CsvField(std::string_view text);
 
+// The same appended to `out`.
+void AppendCsvField(std::string& out, std::string_view text);
+
 // One line of fields, with its "\n".
 std::string CsvLine(const std::vector<std::string>& fields);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -85,41 +86,77 @@ ColourClasses ClassesOf(const Values& values, const std::string& coef, bool line
     return ClassifyValues(texts, lines);
 }
 
-// The map as SVG, each shape titled with its record and values.
-std::string Svg(const TLWindow& map, const ImportOptions& o, const Values& values,
-                const Legend& legend) {
-    SvgMap svg;
-    svg.Shapes = SvgShapesOf(map);
-    svg.Legend = legend;
-    svg.YUp = !o.ToScale;
-    if (!o.ToScale) svg.MaxSize = o.Extent;
-    for (SvgShape& shape : svg.Shapes) {
+// Outputs go out in pieces of about this size as they are made.
+constexpr size_t kPiece = 1 << 20;
+
+// The map window's shapes, each titled with its record and values (titles
+// only for drawing, not for the first pass, which takes the extent).
+class TitledShapes : public SvgShapes {
+  public:
+    TitledShapes(const TLWindow& map, const Values& values) : Window_(map), Values_(values) {}
+    void Restart() override {
+        Window_.Restart();
+        ++Passes_;
+    }
+    bool Next(SvgShape& shape) override {
+        if (!Window_.Next(shape)) return false;
+        if (Passes_ < 2) return true;
         const unsigned long record = static_cast<unsigned long>(shape.Record - 1);
         shape.Title = "record " + std::to_string(shape.Record);
-        for (const std::string& coef : values.Coefficients) {
-            const std::string* v = values.Read ? values.Get(coef, record) : nullptr;
+        for (const std::string& coef : Values_.Coefficients) {
+            const std::string* v = Values_.Read ? Values_.Get(coef, record) : nullptr;
             if (v && !v->empty()) shape.Title += ", " + coef + " " + *v;
         }
+        return true;
     }
-    return SvgDocument(svg);
+
+  private:
+    WindowShapes Window_;
+    const Values& Values_;
+    int Passes_ = 0;
+};
+
+// Makes an output and hands it piece by piece to the sink; false when the
+// sink refused one.
+using OutputMaker = std::function<bool(const SvgSink&)>;
+
+// The map as SVG.
+OutputMaker Svg(const TLWindow& map, const ImportOptions& o, const Values& values,
+                const Legend& legend) {
+    return [&map, &o, &values, &legend](const SvgSink& out) {
+        SvgMap svg;
+        svg.Legend = legend;
+        svg.YUp = !o.ToScale;
+        if (!o.ToScale) svg.MaxSize = o.Extent;
+        TitledShapes shapes(map, values);
+        return WriteSvgDocument(svg, shapes, out);
+    };
 }
 
 // The values as CSV: one row per live record, numbered by its physical
 // record. On a terminal the values' control characters are shown escaped.
-std::string Csv(const Values& values, bool terminal) {
-    CsvTable table;
-    table.Columns.push_back("record");
-    for (const std::string& c : values.Coefficients) table.Columns.push_back(c);
-    for (unsigned long r = 0; r < values.Records; ++r) {
-        if (values.IsDeleted(r)) continue;
-        std::vector<std::string> row{std::to_string(r + 1)};
-        for (size_t k = 0; k < values.Coefficients.size(); ++k)
-            row.push_back(!values.Read ? ""
-                          : terminal   ? VisibleLine(values.Text[k][r])
-                                       : values.Text[k][r]);
-        table.Rows.push_back(std::move(row));
-    }
-    return CsvText(table);
+OutputMaker Csv(const Values& values, bool terminal) {
+    return [&values, terminal](const SvgSink& out) {
+        std::vector<std::string> columns{"record"};
+        for (const std::string& c : values.Coefficients) columns.push_back(c);
+        std::string piece = CsvLine(columns);
+        for (unsigned long r = 0; r < values.Records; ++r) {
+            if (values.IsDeleted(r)) continue;
+            piece += std::to_string(r + 1);
+            for (size_t k = 0; k < values.Coefficients.size(); ++k) {
+                piece += ',';
+                if (!values.Read) continue;
+                const std::string& v = values.Text[k][r];
+                AppendCsvField(piece, terminal ? VisibleLine(v) : v);
+            }
+            piece += '\n';
+            if (piece.size() >= kPiece) {
+                if (!out(piece)) return false;
+                piece.clear();
+            }
+        }
+        return out(piece);
+    };
 }
 
 // Reads the shapefile and refuses one that import and copy cannot use.
@@ -303,14 +340,17 @@ void SummarizeImport(const ImportOptions& o, const ShapeFile& file, const zrDoub
     summary.Deleted = table.Read ? table.Header.DeletedCount() : 0;
 }
 
-// Writes `bytes` to `path` as a set of one file (its lock kept while it is
-// written, leftovers of a stopped run removed) and says so.
-Outcome WriteOutput(const std::string& path, const std::string& bytes, bool wait) {
+// Writes the output `make` makes to `path` as it is made, as a set of one
+// file (its lock kept while it is written, leftovers of a stopped run
+// removed), and says so.
+Outcome WriteOutput(const std::string& path, const OutputMaker& make, bool wait) {
     OutputSet set;
     if (!set.Begin(SetKey(path), {path}, wait, Note)) return Fail(kExitFile, set.Error());
     for (const std::string& n : set.Notes()) Note(n);
     OutputFile out;
-    if (!out.Open(path) || !out.Write(bytes) || !out.Finish()) return Fail(kExitFile, out.Error());
+    if (!out.Open(path) || !make([&out](std::string_view piece) { return out.Write(piece); }) ||
+        !out.Finish())
+        return Fail(kExitFile, out.Error());
     if (!set.Commit({&out}, {})) return Fail(kExitFile, set.Error());
     Note("wrote " + path);
     return {};
@@ -323,9 +363,10 @@ Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Va
         if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend), !o.NoWait); r.Failed())
             return r;
     if (o.Coefficients.empty()) return {};
-    const std::string csv = Csv(values, IsTerminalOutput(o.Csv));
-    if (!o.Csv.empty() && o.Csv != "-") return WriteOutput(o.Csv, csv, !o.NoWait);
-    WriteStdout(csv);
+    const bool terminal = IsTerminalOutput(o.Csv);
+    if (!o.Csv.empty() && o.Csv != "-")
+        return WriteOutput(o.Csv, Csv(values, terminal), !o.NoWait);
+    Csv(values, terminal)(WriteStdout);
     return {};
 }
 

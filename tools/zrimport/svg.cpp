@@ -1,6 +1,7 @@
 #include "svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -28,12 +29,58 @@ int DecimalsFor(double size) {
     return std::min(2 + std::max(more, 0), 15);
 }
 
-// A coordinate; values that round to zero print as zero, never as -0.
+// A coordinate of a map's usual size and decimals, appended as a whole
+// number of hundredths (or whatever the decimals make), rounded from the
+// exact value of v as std::to_chars rounds it: fma gives the sign of
+// a * scale - c without rounding, so ties (0.125) go to the even neighbour
+// and values just below a tie (2.675) stay below. False for other values.
+bool AppendScaled(std::string& out, double v, int decimals) {
+    static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    static constexpr long long kWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (decimals < 0 || decimals > 6) return false;
+    const double a = std::fabs(v);
+    if (!(a < 1e9)) return false;  // keeps a * scale well inside 2^52
+    const double scale = kScale[decimals];
+    double q = std::floor(a * scale);
+    if (std::fma(a, scale, -q) < 0) q -= 1;  // q is the whole part of the exact product
+    if (std::fma(a, scale, -(q + 1)) >= 0) q += 1;
+    const double half = std::fma(a, scale, -(q + 0.5));
+    if (half > 0 || (half == 0 && std::fmod(q, 2) != 0)) q += 1;
+    const auto n = static_cast<long long>(q);
+    char buf[32];
+    char* at = buf;
+    if (v < 0 && n != 0) *at++ = '-';
+    at = std::to_chars(at, buf + sizeof buf, n / kWhole[decimals]).ptr;
+    if (decimals > 0) {
+        *at++ = '.';
+        long long fraction = n % kWhole[decimals];
+        for (int d = decimals - 1; d >= 0; --d) {
+            at[d] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        at += decimals;
+    }
+    out.append(buf, static_cast<size_t>(at - buf));
+    return true;
+}
+
+// A coordinate, appended: fixed with that many decimals (as printf's "%.*f"
+// rounds), and a value that rounds to zero as zero, never as -0.
+void AppendCoord(std::string& out, double v, int decimals) {
+    if (AppendScaled(out, v, decimals)) return;
+    char buf[400];  // a finite double in fixed notation with up to 15 decimals fits
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    const char* from = buf;
+    if (buf[0] == '-' && std::all_of(buf + 1, r.ptr, [](char c) { return c == '0' || c == '.'; }))
+        ++from;
+    out.append(from, static_cast<size_t>(r.ptr - from));
+}
+
 std::string CoordText(double v, int decimals) {
-    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
+    std::string out;
+    AppendCoord(out, v, decimals);
+    return out;
 }
 
 // A width or radius, to four significant digits.
@@ -76,7 +123,9 @@ std::string PathData(const SvgShape& s, bool yUp, int decimals) {
             if (!Drawable(p)) continue;
             if (yUp) p.y = -p.y;
             d += started ? " L " : (d.empty() ? "M " : " M ");
-            d += CoordText(p.x, decimals) + " " + CoordText(p.y, decimals);
+            AppendCoord(d, p.x, decimals);
+            d += ' ';
+            AppendCoord(d, p.y, decimals);
             started = true;
         }
         if (closed && started) d += " Z";
@@ -86,9 +135,11 @@ std::string PathData(const SvgShape& s, bool yUp, int decimals) {
 
 // The extent of the shapes' drawable points, y turned when the map's y
 // grows northwards; a point at the origin when there is none.
-Extent MapExtent(const SvgMap& map) {
+Extent MapExtent(const SvgMap& map, SvgShapes& shapes) {
     Extent ext;
-    for (const SvgShape& s : map.Shapes)
+    SvgShape s;
+    shapes.Restart();
+    while (shapes.Next(s))
         for (const auto& part : s.Parts)
             for (SvgPoint p : part) {
                 if (!Drawable(p)) continue;
@@ -260,58 +311,103 @@ std::string XmlText(std::string_view text) {
     return out;
 }
 
-std::string SvgDocument(const SvgMap& map) {
-    const Extent ext = MapExtent(map);
+bool WriteSvgDocument(const SvgMap& map, SvgShapes& shapes, const SvgSink& out) {
+    const Extent ext = MapExtent(map, shapes);
     const Layout layout = LayoutOf(map, ext);
-    std::string out = Opening(layout);
-    for (const SvgShape& s : map.Shapes) out += ShapeElement(s, map.YUp, layout);
-    out += "</g>\n";
-    out += LegendElement(map.Legend, ext, layout);
-    out += "</svg>\n";
-    return out;
+    if (!out(Opening(layout))) return false;
+    // Shapes go out in pieces of about this size.
+    constexpr size_t kPiece = 1 << 20;
+    std::string piece;
+    SvgShape s;
+    shapes.Restart();
+    while (shapes.Next(s)) {
+        piece += ShapeElement(s, map.YUp, layout);
+        if (piece.size() >= kPiece) {
+            if (!out(piece)) return false;
+            piece.clear();
+        }
+    }
+    piece += "</g>\n";
+    piece += LegendElement(map.Legend, ext, layout);
+    piece += "</svg>\n";
+    return out(piece);
+}
+
+namespace {
+
+// The shapes of a list, one at a time.
+class ListedShapes : public SvgShapes {
+  public:
+    explicit ListedShapes(const std::vector<SvgShape>& shapes) : Shapes_(shapes) {}
+    void Restart() override { Next_ = 0; }
+    bool Next(SvgShape& shape) override {
+        if (Next_ >= Shapes_.size()) return false;
+        shape = Shapes_[Next_++];
+        return true;
+    }
+
+  private:
+    const std::vector<SvgShape>& Shapes_;
+    size_t Next_ = 0;
+};
+
+}  // namespace
+
+std::string SvgDocument(const SvgMap& map) {
+    std::string text;
+    ListedShapes shapes(map.Shapes);
+    WriteSvgDocument(map, shapes, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    return text;
+}
+
+bool WindowShapes::Next(SvgShape& s) {
+    const TLWindow& map = Map_;
+    int& i = Next_;
+    for (; i < map.GetNumObjects(); ++i)
+        if (dynamic_cast<const TPtGraphObj*>(map.GetObject(i))) break;
+    if (i >= map.GetNumObjects()) return false;
+    const auto* first = static_cast<const TPtGraphObj*>(map.GetObject(i));
+    const int id = first->GetID();
+    s = SvgShape{};
+    s.Record = static_cast<long>(id) + 1;
+    s.Fill = first->TheBrush.Colour;
+    s.Stroke = first->ThePen.Colour;
+    // A marker is not closed, but is drawn as a filled circle.
+    if (const auto* marker = dynamic_cast<const TPointMarker*>(first)) {
+        s.Kind = SvgKind::Point;
+        s.Radius = marker->GetRadius();
+        for (; i < map.GetNumObjects(); ++i) {
+            const auto* m = dynamic_cast<const TPointMarker*>(map.GetObject(i));
+            if (!m || m->GetID() != id) break;
+            const LFloatPoint c = m->GetCentre();
+            s.Parts.push_back({SvgPoint{c.x, c.y}});
+        }
+        return true;
+    }
+    const bool closed = first->IsClosedObject();
+    s.Kind = closed ? SvgKind::Polygon : SvgKind::Polyline;
+    if (closed) s.EvenOdd = static_cast<const TPolygon*>(first)->FillMode != TPolygon::fmWinding;
+    for (; i < map.GetNumObjects(); ++i) {
+        const auto* obj = dynamic_cast<const TPtGraphObj*>(map.GetObject(i));
+        if (!obj || obj->GetID() != id || obj->IsClosedObject() != closed ||
+            dynamic_cast<const TPointMarker*>(obj))
+            break;
+        std::vector<SvgPoint> part;
+        part.reserve(obj->Points.size());
+        for (const LFloatPoint& p : obj->Points) part.push_back({p.x, p.y});
+        s.Parts.push_back(std::move(part));
+    }
+    return true;
 }
 
 std::vector<SvgShape> SvgShapesOf(const TLWindow& map) {
     std::vector<SvgShape> shapes;
-    for (int i = 0; i < map.GetNumObjects();) {
-        const auto* first = dynamic_cast<const TPtGraphObj*>(map.GetObject(i));
-        if (!first) {
-            ++i;
-            continue;
-        }
-        const int id = first->GetID();
-        SvgShape s;
-        s.Record = static_cast<long>(id) + 1;
-        s.Fill = first->TheBrush.Colour;
-        s.Stroke = first->ThePen.Colour;
-        // A marker is not closed, but is drawn as a filled circle.
-        if (const auto* marker = dynamic_cast<const TPointMarker*>(first)) {
-            s.Kind = SvgKind::Point;
-            s.Radius = marker->GetRadius();
-            for (; i < map.GetNumObjects(); ++i) {
-                const auto* m = dynamic_cast<const TPointMarker*>(map.GetObject(i));
-                if (!m || m->GetID() != id) break;
-                const LFloatPoint c = m->GetCentre();
-                s.Parts.push_back({SvgPoint{c.x, c.y}});
-            }
-            shapes.push_back(std::move(s));
-            continue;
-        }
-        const bool closed = first->IsClosedObject();
-        s.Kind = closed ? SvgKind::Polygon : SvgKind::Polyline;
-        if (closed)
-            s.EvenOdd = static_cast<const TPolygon*>(first)->FillMode != TPolygon::fmWinding;
-        for (; i < map.GetNumObjects(); ++i) {
-            const auto* obj = dynamic_cast<const TPtGraphObj*>(map.GetObject(i));
-            if (!obj || obj->GetID() != id || obj->IsClosedObject() != closed ||
-                dynamic_cast<const TPointMarker*>(obj))
-                break;
-            std::vector<SvgPoint> part;
-            for (const LFloatPoint& p : obj->Points) part.push_back({p.x, p.y});
-            s.Parts.push_back(std::move(part));
-        }
-        shapes.push_back(std::move(s));
-    }
+    WindowShapes source(map);
+    SvgShape s;
+    while (source.Next(s)) shapes.push_back(std::move(s));
     return shapes;
 }
 

@@ -2,10 +2,13 @@
 // The map as an SVG document: polygons, lines and points after projection,
 // each with its record number and a title, and a legend to the right.
 //
-// The caller fills an SvgMap and gets the document's text; writing it to a
-// file is the caller's. Whatever the model holds, the text is well-formed
+// The caller fills an SvgMap and gets the document's text, or hands the
+// shapes over one at a time and gets the document in pieces as it is made
+// (so that a large map is never held whole); writing it to a file is the
+// caller's. Whatever the model holds, the text is well-formed
 // XML: texts are made valid UTF-8, characters XML forbids are replaced by
 // U+FFFD, and coordinates that are not finite numbers are left out.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +58,37 @@ struct SvgMap {
 // points; points farther than 1e12 units from the origin are left out, so
 // that every number written is finite.
 std::string SvgDocument(const SvgMap& map);
+
+// The shapes of a map, one at a time. The document takes them twice: first
+// for the drawing's extent, then to draw them.
+class SvgShapes {
+  public:
+    virtual ~SvgShapes() = default;
+    // Goes back to the first shape.
+    virtual void Restart() = 0;
+    // Fills `shape` with the next shape; false after the last.
+    virtual bool Next(SvgShape& shape) = 0;
+};
+
+// Takes each piece of the document in order; false stops the writing.
+using SvgSink = std::function<bool(std::string_view)>;
+
+// The document SvgDocument gives for `map` with the shapes of `shapes` (map's
+// own Shapes are not looked at), handed to `out` in pieces as it is made.
+// False when `out` refused a piece.
+bool WriteSvgDocument(const SvgMap& map, SvgShapes& shapes, const SvgSink& out);
+
+// The shapes of a map window, one at a time, as SvgShapesOf lists them.
+class WindowShapes : public SvgShapes {
+  public:
+    explicit WindowShapes(const TLWindow& map) : Map_(map) {}
+    void Restart() override { Next_ = 0; }
+    bool Next(SvgShape& shape) override;
+
+  private:
+    const TLWindow& Map_;
+    int Next_ = 0;
+};
 
 // `text` for XML content or an attribute value: & < > " ' escaped, a line
 // feed kept, a carriage return as a character reference, other characters XML
