@@ -259,6 +259,8 @@ sizes_job = (("polygons_20k", "20k polygons"), ("polygons_50k", "50k polygons"),
              ("arcs", "1M arcs"))
 for file, what in sizes_job:
     goal = file in ("polygons", "arcs")
+    if not goal and f"job/{file}/ogr2ogr" not in medians:
+        continue  # ogr2ogr runs at the goals' sizes only
     ratio(f"zrimport import vs ogr2ogr GeoJSON, {what}", f"job/{file}/ours", f"job/{file}/ogr2ogr",
           "peer/ours >= 5" if goal else "peer/ours", 5.0 if goal else None,
           higher_is_better=True)

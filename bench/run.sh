@@ -146,7 +146,7 @@ done
 
 # The main job: zrimport import of each polygon file and the arc file with
 # all ten fields to CSV and SVG, against ogr2ogr writing the same geometry and
-# values as GeoJSON with two decimals (one run each: it takes long).
+# values as GeoJSON with two decimals (one run each).
 job=(--coef C1,C2,C3,C4,C5,C6,C7,C8,C9,C10)
 for f in NAME=C1 AREA=C2 POP=C3 SURVEYED=C4 CLASS=C5 CODE=C6 HEIGHT=C7 OWNER=C8 SCORE=C9 NOTE=C10; do
     job+=(--assign "$f")
@@ -163,8 +163,12 @@ for file in polygons_20k polygons_50k polygons_100k polygons arcs; do
         run_job "$file" ours "$build/tools/zrimport/zrimport" import "$shp" "${job[@]}" \
             --svg "$out/$file.svg" --csv "$out/$file.csv"
     done
-    rm -f "$out/$file.geojson"
-    run_job "$file" ogr2ogr ogr2ogr -f GeoJSON -lco COORDINATE_PRECISION=2 "$out/$file.geojson" "$shp"
+    # ogr2ogr at the sizes of the goals only: it takes long.
+    if [[ $file != polygons_50k && $file != polygons_100k ]]; then
+        rm -f "$out/$file.geojson"
+        run_job "$file" ogr2ogr ogr2ogr -f GeoJSON -lco COORDINATE_PRECISION=2 \
+            "$out/$file.geojson" "$shp"
+    fi
     rm -f "$out/$file".*
 done
 echo "load_after $(cut -d' ' -f1-3 /proc/loadavg)" >>"$results/machine.txt"

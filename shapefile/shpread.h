@@ -9,10 +9,12 @@
 /// Memory of shapes, parts and points: zrArcViewShape (and every class
 /// derived from it), arrays of zrArcViewPart and arrays of zrArcViewPoint
 /// have class allocation functions of their own. Small blocks are carved from
-/// 2 MiB slabs of the library (one slab per thread at a time, on huge pages
-/// where the system allows it) and a slab is handed back to the
-/// system when its last block is deleted; larger blocks come from the global
-/// heap. Any thread may delete any of them. They are created and deleted with
+/// 2 MiB slabs of the library (one slab per thread at a time; a large read's
+/// slabs on huge pages where the system allows it, prefaulted by helper
+/// threads while it reads); pages no block in use touches go back to the
+/// system as blocks are deleted, a slab when its last block is deleted, and a
+/// thread's partly used slab is handed on when the thread ends; larger blocks
+/// come from the global heap. Any thread may delete any of them. They are created and deleted with
 /// plain `new` and `delete` (`new[]` and `delete[]` for arrays), as before,
 /// but code that creates or deletes them must be compiled against this header
 /// so that both ends use the same functions. Under AddressSanitizer every
