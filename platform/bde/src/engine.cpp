@@ -60,6 +60,19 @@ struct Engine {
     void Rewatch() {
         Watched = Tracing;
         for (unsigned long countdown : FaultCountdown) Watched = Watched || countdown != 0;
+        Requiet();
+    }
+    // The field table of the last cursor while the engine is started and
+    // unwatched, for the field calls' short path; QuietId matches no handle
+    // otherwise.
+    HandleId QuietId = ~HandleId{0};
+    const FieldSpan* QuietSpans = nullptr;
+    std::size_t QuietFields = 0;
+    void Requiet() {
+        const bool quiet = !Watched && Initialised && Cached != nullptr;
+        QuietId = quiet ? CachedId : ~HandleId{0};
+        QuietSpans = quiet ? Cached->Spans.data() : nullptr;
+        QuietFields = quiet ? Cached->Spans.size() : 0;
     }
 };
 
@@ -82,6 +95,7 @@ Cursor* FindCursor(hDBICur h) {
     if (it == e.Cursors.end()) return nullptr;
     e.CachedId = id;
     e.Cached = it->second.get();
+    e.Requiet();
     return e.Cached;
 }
 
@@ -90,6 +104,7 @@ void ForgetCursor(HandleId id) {
     if (e.CachedId == id) {
         e.CachedId = 0;
         e.Cached = nullptr;
+        e.Requiet();
     }
     e.Cursors.erase(id);
 }
@@ -174,6 +189,7 @@ void CloseEverything() {
     e.Databases.clear();
     e.CachedId = 0;
     e.Cached = nullptr;
+    e.Requiet();
 }
 
 }  // namespace
@@ -218,7 +234,7 @@ void StartTrace() {
     Engine& e = TheEngine();
     e.Trace.clear();
     e.Tracing = true;
-    e.Watched = true;
+    e.Rewatch();
 }
 
 void StopTrace() {
@@ -262,6 +278,7 @@ DBIResult DbiInitFn(unsigned short iVer, DBIEnv* /*pEnv*/) {
     if (iVer != DBIINTFVER) return call.Return(DBIERR_INVALIDPARAM);
     if (TheEngine().Initialised) return call.Return(DBIERR_MULTIPLEINIT);
     TheEngine().Initialised = true;
+    TheEngine().Requiet();
     return call.Return(DBIERR_NONE);
 }
 
@@ -271,6 +288,7 @@ DBIResult DbiExit() {
     if (!TheEngine().Initialised) return call.Return(DBIERR_NOTINITIALIZED);
     zrbde::CloseEverything();
     TheEngine().Initialised = false;
+    TheEngine().Requiet();
     return call.Return(DBIERR_NONE);
 }
 
@@ -570,17 +588,12 @@ DBIResult DbiGetField(hDBICur hCursor, unsigned short iField, const void* pRecBu
                       int* pbBlank) {
     // The cursor of the last call, unwatched: no look-up, no bookkeeping.
     zrbde::Engine& e = TheEngine();
-    const zrbde::HandleId id = zrbde::IdOf(hCursor);
-    if (!e.Watched && e.Initialised && id == e.CachedId && e.Cached != nullptr &&
-        pRecBuf != nullptr) {
-        const std::vector<zrbde::FieldSpan>& spans = e.Cached->Spans;
-        const unsigned index = iField - 1u;  // field 0 wraps round to a large index
-        if (index < spans.size()) {
-            DeliverField(spans[index], pRecBuf, pDest, pbBlank);
-            e.LastError = DBIERR_NONE;
-            e.LastReason = nullptr;
-            return DBIERR_NONE;
-        }
+    const unsigned index = iField - 1u;  // field 0 wraps round to a large index
+    if (zrbde::IdOf(hCursor) == e.QuietId && index < e.QuietFields && pRecBuf != nullptr) {
+        DeliverField(e.QuietSpans[index], pRecBuf, pDest, pbBlank);
+        e.LastError = DBIERR_NONE;
+        e.LastReason = nullptr;
+        return DBIERR_NONE;
     }
     return FullGetField(hCursor, iField, pRecBuf, pDest, pbBlank);
 }
