@@ -41,6 +41,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -424,7 +425,7 @@ struct Prefaulter {
 };
 Prefaulter* NewPrefaulter();
 Prefaulter& ThePrefaulter() {
-    static Prefaulter* p = NewPrefaulter();  // never destroyed: its threads run until exit
+    static Prefaulter* p = NewPrefaulter();  // never destroyed: a helper may still be ending at exit
     return *p;
 }
 
@@ -465,11 +466,18 @@ void Populate(void* region) {
 #endif
 }
 
+// How long a helper waits for more work before it ends: the library keeps no
+// thread of its own between reads, and the next large read starts helpers anew.
+constexpr std::chrono::milliseconds kHelperIdle{200};
+
 void PrefaultLoop() {
     Prefaulter& p = ThePrefaulter();
     std::unique_lock<std::mutex> hold(p.lock);
     for (;;) {
-        p.work.wait(hold, [&p] { return p.count > 0; });
+        if (!p.work.wait_for(hold, kHelperIdle, [&p] { return p.count > 0; })) {
+            --p.started;
+            return;
+        }
         void* region = p.jobs[p.first];
         p.first = (p.first + 1) % static_cast<int>(std::size(p.jobs));
         --p.count;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -214,6 +216,21 @@ long MappedKiB() {
 // A large read maps room ahead of the shapes and has pages made meanwhile;
 // what it did not reach is given back when the read ends, and everything
 // when the shapes go.
+// Whether the process is down to the calling thread within `limit`.
+bool OnlyThisThreadWithin(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int threads = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+            (void)e;
+            ++threads;
+        }
+        if (threads == 1) return true;
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 TEST(ShapeAllocation, LargeRead_RoomAheadGivenBack) {
     const int kRecords = 200000;
     shptest::Bytes b = shptest::Header(3, {0, 0, 10, 10});
@@ -230,7 +247,7 @@ TEST(ShapeAllocation, LargeRead_RoomAheadGivenBack) {
     zrtest::WriteFileBytes(path, b);
 
     std::thread([&path, kRecords] {
-        // A first read starts the helper threads, whose stacks stay mapped.
+        // A first read starts the helper threads.
         zrArcViewShapeReader reader;
         shptest::ReadFile(reader, path);
         reader.DeleteShapes();
@@ -251,6 +268,9 @@ TEST(ShapeAllocation, LargeRead_RoomAheadGivenBack) {
         EXPECT_LT(afterRead - before, 2 * fileKiB + 8 * 1024);
         EXPECT_LT(afterDelete - before, 8 * 1024);
     }).join();
+
+    // The helpers end once the reads are over: the library keeps no thread.
+    EXPECT_TRUE(OnlyThisThreadWithin(std::chrono::seconds(5)));
 
     // A child process, which has none of the helpers, reads as well.
     const pid_t child = ::fork();
