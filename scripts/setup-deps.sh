@@ -12,6 +12,8 @@ set -euo pipefail
 packages=(
     # the import tool: reprojection and its command line
     libproj-dev proj-data libcli11-dev
+    # the import tool's check --json
+    nlohmann-json3-dev
     # independent readers and writers used by tests and fixture scripts
     shapelib libshp-dev gdal-bin python3 python3-pyshp python3-dbf python3-lxml libxml2-utils proj-bin
     # real shapefiles of every type, used as fixtures

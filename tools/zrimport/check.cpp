@@ -1,0 +1,748 @@
+#include "check.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli.h"
+#include "encoding.h"
+#include "outcome.h"
+#include "reproject.h"
+#include "shapes.h"
+#include "table.h"
+
+namespace zrimport {
+namespace {
+
+// Records whose texts are looked at to tell UTF-8 from ISO-8859-1, as the
+// import does.
+constexpr unsigned long kGuessRecords = 100000;
+// Record numbers quoted as evidence.
+constexpr size_t kQuoted = 5;
+
+std::int32_t Big32(const unsigned char* b) {
+    return static_cast<std::int32_t>((std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
+                                     (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]});
+}
+std::int32_t Little32(const unsigned char* b) {
+    return static_cast<std::int32_t>(std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) |
+                                     (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24));
+}
+
+std::string Number(double v) {
+    std::ostringstream s;
+    s.precision(12);
+    s << v;
+    return s.str();
+}
+
+std::string Plural(std::uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The file beside `path` with another extension, lower case or upper case.
+std::string Beside(const std::string& path, const char* lower, const char* upper) {
+    std::filesystem::path a(path), b(path);
+    a.replace_extension(lower);
+    b.replace_extension(upper);
+    std::error_code ec;
+    if (!std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) return b.string();
+    return a.string();
+}
+
+// Record numbers (1-based) where something was seen, the first few kept.
+struct Places {
+    std::uint64_t Count = 0;
+    std::vector<long> First;
+    void Add(long record) {
+        if (First.empty() || First.back() != record) {
+            if (First.size() < kQuoted) First.push_back(record);
+        }
+        ++Count;
+    }
+    std::string Records() const {
+        std::string s = First.size() == 1 ? "record " : "records ";
+        for (size_t k = 0; k < First.size(); ++k) s += (k ? ", " : "") + std::to_string(First[k]);
+        return s;
+    }
+};
+
+// A record of the main file as its header gives it.
+struct RawRecord {
+    std::uint64_t Offset = 0;   // of the record header
+    std::uint64_t Content = 0;  // content bytes
+    std::int32_t Type = -1;     // the content's shape type; -1 when too short
+};
+
+struct RawMain {
+    std::uint64_t Size = 0;
+    std::int32_t FileCode = 0;
+    std::uint64_t StatedLength = 0;  // bytes
+    std::int32_t Type = 0;
+    double Box[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax
+    std::vector<RawRecord> Records;
+    std::uint64_t End = 100;  // where the walk stopped
+};
+
+RawMain ReadRawMain(const std::string& path) {
+    RawMain m;
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (!in || end < 100) return m;
+    m.Size = static_cast<std::uint64_t>(end);
+    in.seekg(0);
+    unsigned char h[100];
+    if (!in.read(reinterpret_cast<char*>(h), 100)) return m;
+    m.FileCode = Big32(h);
+    m.StatedLength = 2 * static_cast<std::uint64_t>(static_cast<std::uint32_t>(Big32(h + 24)));
+    m.Type = Little32(h + 32);
+    for (int k = 0; k < 4; ++k) std::memcpy(&m.Box[k], h + 36 + 8 * k, 8);
+    std::uint64_t at = 100;
+    while (m.Size - at >= 8) {
+        unsigned char r[12] = {};
+        in.seekg(static_cast<std::streamoff>(at));
+        const std::uint64_t want = std::min<std::uint64_t>(12, m.Size - at);
+        if (!in.read(reinterpret_cast<char*>(r), static_cast<std::streamsize>(want))) break;
+        const std::int32_t words = Big32(r + 4);
+        if (words < 0) break;
+        const std::uint64_t bytes = 2 * static_cast<std::uint64_t>(words);
+        if (bytes > m.Size - at - 8) break;
+        m.Records.push_back({at, bytes, bytes >= 4 ? Little32(r + 8) : -1});
+        at += 8 + bytes;
+    }
+    m.End = at;
+    return m;
+}
+
+class Checker {
+  public:
+    Checker(const std::string& shp, const std::string& encoding) : Shp_(shp), Encoding_(encoding) {
+        Report_.File = shp;
+    }
+    CheckReport Run();
+
+  private:
+    void Add(CheckLevel level, const std::string& topic, const std::string& text,
+             const std::string& evidence = "") {
+        Report_.Findings.push_back({level, topic, ValidUtf8(text), ValidUtf8(evidence)});
+    }
+    bool MainFile();
+    void Header();
+    void Index();
+    void Table();
+    void CodePage();
+    void Fields();
+    void Coordinates();
+    void Shapes();
+
+    std::string Shp_, Encoding_;
+    CheckReport Report_;
+    ShapeFile File_;
+    RawMain Raw_;
+    std::string Dbf_;
+    TableHeader Table_;
+    bool HaveTable_ = false;
+    Encoding Chosen_;
+};
+
+CheckReport Checker::Run() {
+    if (!MainFile()) return Report_;
+    Header();
+    Index();
+    Table();
+    if (HaveTable_) {
+        CodePage();
+        Fields();
+    }
+    Shapes();
+    Coordinates();
+    return Report_;
+}
+
+bool Checker::MainFile() {
+    if (const Outcome r = ReadShapefile(Shp_, File_); r.Failed()) {
+        Add(CheckLevel::Problem, "main file", r.Message);
+        return false;
+    }
+    Raw_ = ReadRawMain(Shp_);
+    const std::string type = ShapeTypeLabel(File_.Type);
+    const Outcome unusable = UnusableReason(File_);
+    if (unusable.Failed()) {
+        Add(CheckLevel::Problem, "main file", unusable.Message,
+            File_.Stop.Stopped ? "byte offset " + std::to_string(File_.Stop.ByteOffset) : "");
+    } else {
+        Add(CheckLevel::Ok, "main file",
+            type + " file; every record read: " +
+                Plural(static_cast<std::uint64_t>(File_.Reader->GetNumShapes()), "shape", "shapes"),
+            Plural(File_.Counts.Parts, "part", "parts") + ", " +
+                Plural(File_.Counts.Points, "point", "points") + ", " +
+                Plural(File_.Counts.Nulls, "null shape", "null shapes"));
+    }
+    // Bytes the record walk did not reach: after the last record, or from
+    // the record where the walk stopped.
+    if (Raw_.End < Raw_.Size) {
+        const std::uint64_t stray = Raw_.Size - Raw_.End;
+        const std::string where = "from byte offset " + std::to_string(Raw_.End) + " to the end (" +
+                                  std::to_string(Raw_.Size) + " bytes)";
+        if (File_.Stop.Stopped)
+            Add(CheckLevel::Problem, "stray bytes",
+                Plural(stray, "byte", "bytes") + " after record " +
+                    std::to_string(Raw_.Records.size()) + " do not form a record",
+                where);
+        else
+            Add(CheckLevel::Warning, "stray bytes",
+                Plural(stray, "byte", "bytes") +
+                    " after the last record, which the import passes "
+                    "over",
+                where);
+    } else {
+        Add(CheckLevel::Ok, "stray bytes", "the records fill the file to its end");
+    }
+    return true;
+}
+
+void Checker::Header() {
+    if (Raw_.StatedLength == Raw_.Size) {
+        Add(CheckLevel::Ok, "header", "the file length matches the file",
+            std::to_string(Raw_.Size) + " bytes");
+    } else {
+        Add(CheckLevel::Warning, "header",
+            "the header's file length is not the file's; readers that trust it stop early or read "
+            "past the end",
+            "header " + std::to_string(Raw_.StatedLength) + " bytes, file " +
+                std::to_string(Raw_.Size) + " bytes");
+    }
+    Places other;
+    for (size_t k = 0; k < Raw_.Records.size(); ++k) {
+        const std::int32_t t = Raw_.Records[k].Type;
+        if (t != 0 && t != Raw_.Type) other.Add(static_cast<long>(k) + 1);
+    }
+    if (other.Count == 0)
+        Add(CheckLevel::Ok, "header", "every record is of the header's type or null",
+            ShapeTypeLabel(Raw_.Type));
+    else
+        Add(CheckLevel::Problem, "header",
+            Plural(other.Count, "record is", "records are") +
+                " of another type than the header's " + ShapeTypeLabel(Raw_.Type),
+            other.Records());
+
+    // The header's box against the points read.
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    auto take = [&](const zrArcViewPoint& p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    };
+    const zrArcViewAnyShapeReader& reader = *File_.Reader;
+    for (long i = 0; i < reader.GetNumShapes(); ++i) {
+        zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
+        if (auto* point = dynamic_cast<zrArcViewPointShape*>(shape)) {
+            take(point->Point);
+        } else if (auto* arc = dynamic_cast<zrArcViewArcShape*>(shape)) {
+            for (long p = 0; p < arc->NumParts; ++p)
+                for (long q = 0; q < arc->ShapePart[p].NumPoints; ++q)
+                    take(arc->ShapePart[p].Points[q]);
+        }
+    }
+    if (x0 > x1) return;
+    const double* b = Raw_.Box;
+    const std::string stated = "header x " + Number(b[0]) + " to " + Number(b[2]) + ", y " +
+                               Number(b[1]) + " to " + Number(b[3]);
+    const std::string points =
+        "points x " + Number(x0) + " to " + Number(x1) + ", y " + Number(y0) + " to " + Number(y1);
+    const double tol =
+        1e-9 * std::max({1.0, std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
+    const bool outside = x0 < b[0] - tol || x1 > b[2] + tol || y0 < b[1] - tol || y1 > b[3] + tol;
+    const bool larger = b[0] < x0 - tol || b[2] > x1 + tol || b[1] < y0 - tol || b[3] > y1 + tol;
+    if (outside)
+        Add(CheckLevel::Problem, "header",
+            "points lie outside the header's box, which the map is scaled to",
+            stated + "; " + points);
+    else if (larger)
+        Add(CheckLevel::Warning, "header",
+            "the header's box is larger than the points: the map has a margin",
+            stated + "; " + points);
+    else
+        Add(CheckLevel::Ok, "header", "the header's box is the box of the points", stated);
+}
+
+void Checker::Index() {
+    const std::string shx = Beside(Shp_, ".shx", ".SHX");
+    std::ifstream in(shx, std::ios::binary);
+    if (!in || !InputProblem(shx).empty()) {
+        Add(CheckLevel::Warning, "index",
+            "no index (.shx); the import does not need one, other programs do", shx);
+        return;
+    }
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(0, in.tellg()));
+    in.seekg(0);
+    unsigned char h[100];
+    if (size < 100 || !in.read(reinterpret_cast<char*>(h), 100) || Big32(h) != 9994) {
+        Add(CheckLevel::Warning, "index", "the index is not an index of a shapefile",
+            shx + ": " + std::to_string(size) + " bytes");
+        return;
+    }
+    const std::uint64_t entries = (size - 100) / 8;
+    const std::uint64_t held = Raw_.Records.size();
+    const std::uint64_t stated =
+        2 * static_cast<std::uint64_t>(static_cast<std::uint32_t>(Big32(h + 24)));
+    bool fine = true;
+    if (entries != held) {
+        fine = false;
+        Add(CheckLevel::Warning, "index",
+            "the index lists " + std::to_string(entries) + " records where the main file holds " +
+                std::to_string(held) +
+                "; the import reads the main file, programs that go by the index read " +
+                std::to_string(std::min(entries, held)),
+            shx + ": " + std::to_string(size) + " bytes");
+    }
+    if (stated != size || (size - 100) % 8 != 0) {
+        fine = false;
+        Add(CheckLevel::Warning, "index",
+            "the index's length is not a whole number of entries or "
+            "not what its header says",
+            "header " + std::to_string(stated) + " bytes, file " + std::to_string(size) + " bytes");
+    }
+    Places offsets, lengths;
+    std::string firstOffset, firstLength;
+    const std::uint64_t n = std::min(entries, held);
+    std::vector<unsigned char> e(static_cast<size_t>(n * 8));
+    in.seekg(100);
+    if (n > 0 &&
+        !in.read(reinterpret_cast<char*>(e.data()), static_cast<std::streamsize>(e.size())))
+        return;
+    for (std::uint64_t k = 0; k < n; ++k) {
+        const std::uint64_t off =
+            2 * static_cast<std::uint64_t>(static_cast<std::uint32_t>(Big32(e.data() + 8 * k)));
+        const std::uint64_t len =
+            2 * static_cast<std::uint64_t>(static_cast<std::uint32_t>(Big32(e.data() + 8 * k + 4)));
+        const RawRecord& r = Raw_.Records[static_cast<size_t>(k)];
+        if (off != r.Offset) {
+            if (offsets.Count == 0)
+                firstOffset = "record " + std::to_string(k + 1) + ": index " + std::to_string(off) +
+                              ", file " + std::to_string(r.Offset);
+            offsets.Add(static_cast<long>(k) + 1);
+        }
+        if (len != r.Content) {
+            if (lengths.Count == 0)
+                firstLength = "record " + std::to_string(k + 1) + ": index " + std::to_string(len) +
+                              " bytes, file " + std::to_string(r.Content) + " bytes";
+            lengths.Add(static_cast<long>(k) + 1);
+        }
+    }
+    if (offsets.Count) {
+        fine = false;
+        Add(CheckLevel::Warning, "index",
+            Plural(offsets.Count, "offset", "offsets") +
+                " of the index point elsewhere than the "
+                "record",
+            firstOffset + "; " + offsets.Records());
+    }
+    if (lengths.Count) {
+        fine = false;
+        Add(CheckLevel::Warning, "index",
+            Plural(lengths.Count, "content length", "content lengths") +
+                " of the index differ from the record's",
+            firstLength + "; " + lengths.Records());
+    }
+    if (fine)
+        Add(CheckLevel::Ok, "index", "the index lists every record at its offset and length",
+            Plural(entries, "entry", "entries"));
+}
+
+void Checker::Table() {
+    Dbf_ = TableBeside(Shp_);
+    std::string problem = InputProblem(Dbf_);
+    if (!problem.empty()) {
+        Add(CheckLevel::Warning, "table",
+            "no attribute table: the import can draw the shapes but "
+            "read no values",
+            problem);
+        return;
+    }
+    problem = ReadTableHeader(Dbf_, Table_);
+    if (!problem.empty()) {
+        Add(CheckLevel::Problem, "table", problem);
+        return;
+    }
+    HaveTable_ = true;
+    const long shapes = File_.Reader->GetNumShapes();
+    const std::string counts = Dbf_ + ": " + Plural(Table_.Records, "record", "records") +
+                               " in the header, " + std::to_string(Table_.RecordsInFile) +
+                               " in the file; " +
+                               Plural(static_cast<std::uint64_t>(shapes), "shape", "shapes");
+    if (Table_.RecordsInFile < Table_.Records)
+        Add(CheckLevel::Problem, "table",
+            "the table ends before its last record: the values of the missing records are lost",
+            counts);
+    else if (Table_.Records != static_cast<unsigned long>(shapes))
+        Add(CheckLevel::Problem, "table",
+            "the table's records do not match the shapes one to one: values would go to other "
+            "shapes or none",
+            counts);
+    else
+        Add(CheckLevel::Ok, "table", "one record a shape", counts);
+    const unsigned long deleted = Table_.DeletedCount();
+    if (deleted > 0) {
+        Places where;
+        for (size_t r = 0; r < Table_.Deleted.size(); ++r)
+            if (Table_.Deleted[r]) where.Add(static_cast<long>(r) + 1);
+        Add(CheckLevel::Warning, "table",
+            Plural(deleted, "record is", "records are") +
+                " deleted: the import leaves their shapes off the map and their rows out of the "
+                "CSV",
+            where.Records());
+    }
+}
+
+void Checker::CodePage() {
+    if (!Encoding_.empty() && !IsKnownEncoding(Encoding_)) {
+        Add(CheckLevel::Problem, "code page", "unknown encoding '" + Encoding_ + "'");
+        return;
+    }
+    EncodingClues clues = CluesOfTable(Dbf_);
+    clues.Option = Encoding_;
+    std::vector<std::string> texts = ReadTableTexts(Dbf_, Table_, kGuessRecords);
+    for (const TableField& f : Table_.Fields) texts.push_back(f.Name);
+    Chosen_ = ChooseEncoding(clues, Encoding_.empty() ? texts : std::vector<std::string>{});
+    const std::string described = DescribeEncoding(Chosen_);
+    TextConverter chosen(Chosen_.Name);
+    std::vector<std::string> as;
+    Places broken;
+    std::string brokenText;
+    for (size_t k = 0; k < texts.size(); ++k) {
+        as.push_back(chosen.ToUtf8(texts[k]));
+        if (as.back().find("\xEF\xBF\xBD") != std::string::npos &&
+            texts[k].find("\xEF\xBF\xBD") == std::string::npos) {
+            if (broken.Count == 0) brokenText = "'" + as.back() + "'";
+            ++broken.Count;
+        }
+    }
+    if (broken.Count)
+        Add(CheckLevel::Problem, "code page",
+            Plural(broken.Count, "text does", "texts do") + " not convert from " + described +
+                "; what does not convert becomes U+FFFD",
+            "first: " + brokenText);
+    if (!Chosen_.Ignored.empty())
+        Add(CheckLevel::Warning, "code page", "a clue to the code page was not understood",
+            Chosen_.Ignored);
+
+    // What the other candidates would make of the texts.
+    std::vector<std::string> candidates{"UTF-8", "ISO-8859-1", "CP1252", "CP850", "CP437"};
+    if (clues.Cpg) candidates.push_back(CodePageOfCpg(*clues.Cpg));
+    if (clues.LanguageDriver >= 0)
+        candidates.push_back(CodePageOfLanguageDriver(clues.LanguageDriver));
+    std::vector<std::string> seen{Chosen_.Name};
+    std::string changes;
+    for (const std::string& name : candidates) {
+        if (name.empty() || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        seen.push_back(name);
+        TextConverter other(name);
+        if (!other.Ok()) continue;
+        std::uint64_t changed = 0;
+        std::string example;
+        for (size_t k = 0; k < texts.size(); ++k) {
+            const std::string t = other.ToUtf8(texts[k]);
+            if (t == as[k]) continue;
+            if (changed++ == 0) example = "'" + as[k] + "' as '" + t + "'";
+        }
+        if (changed)
+            changes += (changes.empty() ? "" : "; ") + name + " would change " +
+                       Plural(changed, "text", "texts") + " (" + example + ")";
+    }
+    const bool guessed = Chosen_.Source == EncodingSource::Utf8Texts ||
+                         Chosen_.Source == EncodingSource::Latin1Fallback;
+    if (changes.empty())
+        Add(CheckLevel::Ok, "code page", described + "; the other code pages read the texts alike",
+            Plural(texts.size(), "text", "texts") + " looked at");
+    else
+        Add(guessed ? CheckLevel::Warning : CheckLevel::Ok, "code page",
+            described +
+                (guessed ? "; nothing names the code page: give --encoding or a .cpg file" : ""),
+            changes);
+}
+
+void Checker::Fields() {
+    std::ifstream in(Dbf_, std::ios::binary);
+    struct Stats {
+        std::uint64_t Numbers = 0, Blank = 0, Overflowed = 0, Other = 0;
+        double Low = 0, High = 0;
+        size_t Longest = 0;
+        std::string FirstOther;
+        bool Fits = true;
+        unsigned Offset = 0;
+    };
+    std::vector<Stats> stats(Table_.Fields.size());
+    unsigned at = 1;
+    for (size_t k = 0; k < Table_.Fields.size(); ++k) {
+        stats[k].Offset = at;
+        at += static_cast<unsigned>(Table_.Fields[k].Width);
+        stats[k].Fits = at <= Table_.RecordLength;
+    }
+    TextConverter converter(Chosen_.Name);
+    std::vector<char> record(Table_.RecordLength);
+    in.seekg(Table_.HeaderLength);
+    unsigned long live = 0;
+    for (unsigned long r = 0; r < Table_.RecordsInFile; ++r) {
+        if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) break;
+        if (Table_.Deleted[r]) continue;
+        ++live;
+        for (size_t k = 0; k < stats.size(); ++k) {
+            Stats& s = stats[k];
+            if (!s.Fits) continue;
+            std::string text(record.data() + s.Offset, static_cast<size_t>(Table_.Fields[k].Width));
+            const size_t b = text.find_first_not_of(' ');
+            if (b == std::string::npos) {
+                ++s.Blank;
+                continue;
+            }
+            text = text.substr(b, text.find_last_not_of(' ') - b + 1);
+            s.Longest = std::max(s.Longest, text.size());
+            if (text.find_first_not_of('*') == std::string::npos) {
+                ++s.Overflowed;
+                continue;
+            }
+            char* end = nullptr;
+            errno = 0;
+            const double v = std::strtod(text.c_str(), &end);
+            if (errno == 0 && *end == '\0' && std::isfinite(v)) {
+                s.Low = s.Numbers ? std::min(s.Low, v) : v;
+                s.High = s.Numbers ? std::max(s.High, v) : v;
+                ++s.Numbers;
+            } else {
+                if (s.Other == 0) s.FirstOther = converter.ToUtf8(text);
+                ++s.Other;
+            }
+        }
+    }
+    for (size_t k = 0; k < stats.size(); ++k) {
+        const TableField& f = Table_.Fields[k];
+        const Stats& s = stats[k];
+        const std::string topic = "field " + converter.ToUtf8(f.Name);
+        const std::string shape = std::string("type ") + f.Type + ", width " +
+                                  std::to_string(f.Width) + ", " + std::to_string(f.Decimals) +
+                                  " decimals";
+        if (!s.Fits) {
+            Add(CheckLevel::Problem, topic, shape + ": the field reaches past the record",
+                "record length " + std::to_string(Table_.RecordLength));
+            continue;
+        }
+        std::string counts = Plural(s.Numbers, "number", "numbers") + ", " +
+                             std::to_string(s.Blank) + " blank, " + std::to_string(s.Overflowed) +
+                             " overflowed, " + std::to_string(s.Other) + " not numbers, of " +
+                             Plural(live, "live record", "live records");
+        if (s.Numbers) counts += "; range " + Number(s.Low) + " to " + Number(s.High);
+        const bool numeric = f.Type == 'N' || f.Type == 'F';
+        if (numeric && (s.Overflowed || s.Other)) {
+            std::string text = shape + ":";
+            if (s.Overflowed)
+                text += " " + Plural(s.Overflowed, "value overflowed", "values overflowed") +
+                        " the width (stored as asterisks)";
+            if (s.Other)
+                text += std::string(s.Overflowed ? ";" : "") + " " +
+                        Plural(s.Other, "value is", "values are") + " not a number (first '" +
+                        s.FirstOther + "')";
+            Add(CheckLevel::Warning, topic, text, counts);
+        } else {
+            Add(CheckLevel::Ok, topic,
+                shape + (numeric ? ": numbers or blank"
+                                 : ", longest value " + std::to_string(s.Longest)),
+                counts);
+        }
+    }
+}
+
+void Checker::Shapes() {
+    const zrArcViewAnyShapeReader& reader = *File_.Reader;
+    Places open, shortRing, counterClockwise, empty, repeated, nonFinite;
+    const bool polygons = File_.Type == 5 || File_.Type == 15 || File_.Type == 25;
+    auto area = [](const zrArcViewPart& part) {
+        double a = 0;
+        for (long q = 0; q + 1 < part.NumPoints; ++q)
+            a += part.Points[q].x * part.Points[q + 1].y - part.Points[q + 1].x * part.Points[q].y;
+        return a / 2;
+    };
+    auto inside = [](const zrArcViewPoint& p, const zrArcViewPart& ring) {
+        bool in = false;
+        for (long q = 0, r = ring.NumPoints - 1; q < ring.NumPoints; r = q++) {
+            const zrArcViewPoint& a = ring.Points[q];
+            const zrArcViewPoint& b = ring.Points[r];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                in = !in;
+        }
+        return in;
+    };
+    for (long i = 0; i < reader.GetNumShapes(); ++i) {
+        zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
+        const long record = i + 1;
+        if (auto* point = dynamic_cast<zrArcViewPointShape*>(shape)) {
+            if (!std::isfinite(point->Point.x) || !std::isfinite(point->Point.y))
+                nonFinite.Add(record);
+            continue;
+        }
+        auto* arc = dynamic_cast<zrArcViewArcShape*>(shape);
+        if (!arc || arc->ShapeType == 0) continue;
+        const bool multipoint = dynamic_cast<zrArcViewMultiPointShape*>(arc) != nullptr;
+        // A multipatch's parts are strips, fans and rings of surfaces:
+        // points may repeat there by design.
+        const bool patches = File_.Type == 31;
+        for (long p = 0; p < arc->NumParts; ++p) {
+            const zrArcViewPart& part = arc->ShapePart[p];
+            for (long q = 0; q < part.NumPoints; ++q)
+                if (!std::isfinite(part.Points[q].x) || !std::isfinite(part.Points[q].y))
+                    nonFinite.Add(record);
+            if (multipoint) continue;
+            if (part.NumPoints == 0) {
+                empty.Add(record);
+                continue;
+            }
+            if (patches) continue;
+            for (long q = 0; q + 1 < part.NumPoints; ++q)
+                if (part.Points[q].x == part.Points[q + 1].x &&
+                    part.Points[q].y == part.Points[q + 1].y)
+                    repeated.Add(record);
+            if (!polygons) continue;
+            const zrArcViewPoint& first = part.Points[0];
+            const zrArcViewPoint& last = part.Points[part.NumPoints - 1];
+            if (first.x != last.x || first.y != last.y) open.Add(record);
+            if (part.NumPoints < 4) shortRing.Add(record);
+            // An outer ring lies in no other ring of its shape; the format
+            // winds it clockwise, which is a negative area with y up.
+            bool outer = true;
+            for (long o = 0; o < arc->NumParts && outer; ++o)
+                if (o != p && arc->ShapePart[o].NumPoints >= 3 && inside(first, arc->ShapePart[o]))
+                    outer = false;
+            if (outer && area(part) > 0) counterClockwise.Add(record);
+        }
+    }
+    auto say = [&](const Places& places, const char* one, const char* many) {
+        if (places.Count)
+            Add(CheckLevel::Warning, "shapes", Plural(places.Count, one, many), places.Records());
+    };
+    say(empty, "empty part", "empty parts");
+    say(repeated, "repeated point (the same as the one before)",
+        "repeated points (each the same as the one before)");
+    if (polygons) {
+        say(open, "ring not closed (its last point is not its first)",
+            "rings not closed (their last point is not their first)");
+        say(shortRing, "ring of fewer than 4 points", "rings of fewer than 4 points");
+        say(counterClockwise,
+            "outer ring wound counter-clockwise (the format winds them clockwise; readers may "
+            "take it for a hole)",
+            "outer rings wound counter-clockwise (the format winds them clockwise; readers may "
+            "take them for holes)");
+    }
+    if (nonFinite.Count)
+        Add(CheckLevel::Problem, "coordinates",
+            Plural(nonFinite.Count, "point is", "points are") + " not finite (NaN or infinite)",
+            nonFinite.Records());
+    if (!empty.Count && !repeated.Count && !open.Count && !shortRing.Count &&
+        !counterClockwise.Count)
+        Add(CheckLevel::Ok, "shapes",
+            polygons ? "rings closed, of 4 points or more, outer rings clockwise, no empty parts "
+                       "or repeated points"
+                     : "no empty parts or repeated points");
+}
+
+void Checker::Coordinates() {
+    zrArcViewAnyShapeReader& reader = *File_.Reader;
+    std::string prjPath;
+    const std::optional<std::string> prj = PrjBeside(Shp_, &prjPath);
+    std::string system = "no .prj";
+    if (prj) {
+        LonLatConverter converter(*prj);
+        if (converter.Ok()) {
+            system = prjPath + ": " + converter.Name();
+        } else {
+            system = prjPath + ": " + converter.Error();
+        }
+    }
+    const zrDoubleRect box = reader.GetBoundingBox();
+    const std::string spans = "x " + Number(box.left) + " to " + Number(box.right) + ", y " +
+                              Number(box.bottom) + " to " + Number(box.top);
+    // The import's own step decides: it converts plane coordinates it has a
+    // system for and refuses what it cannot draw.
+    CoordinateReport report;
+    if (const Outcome r = PrepareCoordinates(reader, Shp_, report); r.Failed()) {
+        Add(CheckLevel::Problem, "coordinates", r.Message, system + "; " + spans);
+        return;
+    }
+    if (report.Converted)
+        Add(CheckLevel::Ok, "coordinates",
+            "plane coordinates, converted to longitude and latitude on import",
+            system + "; " + spans);
+    else
+        Add(CheckLevel::Ok, "coordinates",
+            std::string("longitude and latitude in degrees") +
+                (prj ? "" : "; there is no .prj, and the points lie within +-180 and +-90"),
+            system + "; " + spans);
+}
+
+}  // namespace
+
+const char* CheckLevelName(CheckLevel level) {
+    switch (level) {
+        case CheckLevel::Ok:
+            return "ok";
+        case CheckLevel::Warning:
+            return "warning";
+        case CheckLevel::Problem:
+            return "problem";
+    }
+    return "";
+}
+
+bool CheckReport::ImportRight() const {
+    return std::none_of(Findings.begin(), Findings.end(),
+                        [](const Finding& f) { return f.Level == CheckLevel::Problem; });
+}
+
+CheckReport CheckShapefile(const std::string& shp, const std::string& encoding) {
+    return Checker(shp, encoding).Run();
+}
+
+std::string CheckText(const CheckReport& report) {
+    std::string text;
+    size_t problems = 0, warnings = 0;
+    for (const Finding& f : report.Findings) {
+        std::string level = CheckLevelName(f.Level);
+        level.resize(8, ' ');
+        text += level + " " + f.Topic + ": " + f.Text;
+        if (!f.Evidence.empty()) text += " [" + f.Evidence + "]";
+        text += "\n";
+        problems += f.Level == CheckLevel::Problem;
+        warnings += f.Level == CheckLevel::Warning;
+    }
+    text += report.File + ": " +
+            (problems ? Plural(problems, "problem", "problems") + " would make the import wrong"
+                      : std::string("nothing would make the import wrong")) +
+            (warnings ? ", " + Plural(warnings, "warning", "warnings") : std::string()) + "\n";
+    return text;
+}
+
+std::string CheckJson(const CheckReport& report) {
+    nlohmann::json findings = nlohmann::json::array();
+    for (const Finding& f : report.Findings)
+        findings.push_back({{"level", CheckLevelName(f.Level)},
+                            {"topic", f.Topic},
+                            {"text", f.Text},
+                            {"evidence", f.Evidence}});
+    nlohmann::json doc = {{"file", ValidUtf8(report.File)},
+                          {"import_right", report.ImportRight()},
+                          {"findings", findings}};
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace zrimport
