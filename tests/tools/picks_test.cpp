@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <usersim/user.h>
+
+#include "dbfread.h"
 #include "picks.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -74,6 +78,34 @@ TEST(MatchNames, Fields_PickedByNameWithAssignWinning) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(zrimport::MatchNames(c.fields, c.coefficients, c.assignments), c.picks);
     }
+}
+
+// The picks go into the real dialog of the attribute reader through its
+// grid, and the watch sees the choices when OK is pressed, also after a
+// later change in the same row.
+TEST(PickInGrid, SampleTable_PicksMadeAndSeenAtOk) {
+    std::vector<std::string> refused, atOk, shown;
+    usersim::UserInterface ui;
+    ui.OnNextModal([&](usersim::UserScript& user) {
+        HWND grid = user.Control(101);
+        zrimport::OkWatch watch(user.Dialog().HWindow, grid);
+        refused = zrimport::PickInGrid(
+            grid, {{0, "Name"}, {1, "Population"}, {2, "Nothing"}, {7, "Area"}});
+        zrimport::PickInGrid(grid, {{1, "Area"}});
+        shown = zrimport::GridChoices(grid);
+        user.Press(IDOK);
+        atOk = watch.Choices();
+    });
+    CharStarArray selector;
+    for (const char* c : {"(none)", "Name", "Area", "Population"}) selector.AddString(c, -1);
+    std::string path = zrtest::DataPath("sample/regions.dbf");
+    zrArcViewDBFReader reader(path.data(), selector);
+    EXPECT_EQ(refused, (std::vector<std::string>{"Nothing", "Area"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Name", "Area", "(none)"}));
+    EXPECT_EQ(atOk, shown);
+    ASSERT_NE(reader.GetData(), nullptr);
+    ASSERT_NE(reader.GetData()[1].Pointers[0], nullptr);  // Area from AREA
+    EXPECT_EQ(reader.GetData()[2].Pointers[0], nullptr);  // Population left
 }
 
 }  // namespace
