@@ -3,6 +3,7 @@
 // ones under tools/check otherwise), and the JSON form read back by Python.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,27 @@ TEST(Check, Json_ReadBackByPython) {
             expected += std::string(zrimport::CheckLevelName(f.Level)) + "|" + f.Topic + "|" +
                         f.Text + "|" + f.Evidence + "\n";
         EXPECT_EQ(run.out, expected);
+    }
+}
+
+// The damaged and hostile inputs that once broke a reader, as a main file
+// and as the table beside a sound one: a report, never a crash.
+TEST(Check, CorpusInputs_ReportedWithoutHarm) {
+    namespace fs = std::filesystem;
+    const std::vector<unsigned char> shp =
+        zrtest::ReadFileBytes(zrtest::DataPath("sample/regions.shp"));
+    for (const char* folder : {"corpus/shapefile", "corpus/dbf", "corpus/attributes"}) {
+        const bool table = std::string(folder) != "corpus/shapefile";
+        for (const auto& e : fs::directory_iterator(zrtest::DataPath(folder))) {
+            SCOPED_TRACE(e.path().string());
+            zrtest::TempDir dir;
+            const std::vector<unsigned char> bytes = zrtest::ReadFileBytes(e.path().string());
+            zrtest::WriteFileBytes(dir.File("x.shp"), table ? shp : bytes);
+            if (table) zrtest::WriteFileBytes(dir.File("x.dbf"), bytes);
+            const zrimport::CheckReport report = zrimport::CheckShapefile(dir.File("x.shp"), "");
+            EXPECT_FALSE(report.Findings.empty());
+            EXPECT_FALSE(zrimport::CheckJson(report).empty());
+        }
     }
 }
 

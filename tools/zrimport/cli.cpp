@@ -163,6 +163,21 @@ CLI::App* AddRecover(CLI::App& app, CommandLine& line) {
     return recover;
 }
 
+CLI::App* AddCheck(CLI::App& app, CommandLine& line) {
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "say whether an import of a shapefile will be right: its header, index, stray bytes, "
+        "table, code page, fields, coordinates and shapes, a finding (ok, warning, problem) a "
+        "line with its evidence; exit 1 when a problem would make the import wrong");
+    check->add_option("file", line.Input, "the shapefile's main file (.shp)")->required();
+    check->add_flag("--json", line.Json, "write the findings as JSON");
+    check
+        ->add_option("--encoding", line.Import.Encoding,
+                     "the table's code page, as it would be given to import (default: found)")
+        ->type_name("NAME");
+    return check;
+}
+
 // The options that choose the projection, and which of them go together.
 void AddProjectionOptions(CLI::App* imp, RawImport& raw) {
     CLI::Option* extent = imp->add_option(
@@ -230,8 +245,8 @@ Outcome CheckFirstWord(int argc, const char* const* argv) {
     if (argc <= 1) return {};
     const std::string first = argv[1];
     const bool known = first == "info" || first == "fields" || first == "copy" ||
-                       first == "import" || first == "recover" || first == "--help" ||
-                       first == "-h" || first == "--version";
+                       first == "import" || first == "recover" || first == "check" ||
+                       first == "--help" || first == "-h" || first == "--version";
     if (known) return {};
     return Wrong((first[0] == '-' ? "unknown option '" : "unknown command '") + first + "'");
 }
@@ -294,11 +309,9 @@ Outcome ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         "line.\n");
     RawImport raw;
     const std::pair<CLI::App*, Command> commands[] = {
-        {AddInfo(app, line), Command::Info},
-        {AddFields(app, line), Command::Fields},
-        {AddCopy(app, line), Command::Copy},
-        {AddRecover(app, line), Command::Recover},
-        {AddImport(app, line.Import, raw), Command::Import},
+        {AddInfo(app, line), Command::Info},   {AddFields(app, line), Command::Fields},
+        {AddCopy(app, line), Command::Copy},   {AddRecover(app, line), Command::Recover},
+        {AddCheck(app, line), Command::Check}, {AddImport(app, line.Import, raw), Command::Import},
     };
     for (const auto& c : commands) c.first->allow_extras();
 

@@ -18,6 +18,7 @@ enum class Command {
     Import,
     Copy,
     Recover,
+    Check,
     Help,   // Text (the help or the version) goes to standard output
     Usage,  // no command given: Text (the help) goes to standard error, status 2
 };
@@ -45,7 +46,8 @@ struct CommandLine {
     // info, fields, recover: the file; copy: the input and the output.
     std::string Input;
     std::string Output;
-    ImportOptions Import;  // also the --encoding of fields and the --no-wait of copy
+    ImportOptions Import;  // also the --encoding of fields check and the --no-wait of copy
+    bool Json = false;     // check: the findings as JSON
     std::string Text;      // Help, Usage
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "attributes.h"
+#include "check.h"
 #include "colour.h"
 #include "copy.h"
 #include "csv.h"
@@ -401,6 +402,12 @@ int RunInfo(const std::string& path) {
     const std::string warning = InfoWarning(file);
     if (!warning.empty()) Note(warning);
     return kExitDone;
+}
+
+int RunCheck(const std::string& path, const std::string& encoding, bool json) {
+    const CheckReport report = CheckShapefile(path, encoding);
+    WriteStdout(json ? CheckJson(report) : CheckText(report));
+    return report.ImportRight() ? kExitDone : kExitFile;
 }
 
 int RunFields(const std::string& path, const std::string& option) {

@@ -12,6 +12,8 @@ int RunInfo(const std::string& path);
 // `path` is a table or the shapefile beside it.
 int RunFields(const std::string& path, const std::string& encoding);
 int RunImport(const ImportOptions& o);
+// The findings of `check`; exit 1 when one would make the import wrong.
+int RunCheck(const std::string& path, const std::string& encoding, bool json);
 // Refuses a copy onto its own input before reading anything. `wait`: wait
 // for another run writing the same target, else refuse at once.
 int RunCopy(const std::string& from, const std::string& to, bool wait);

@@ -6,6 +6,7 @@
 //                                         objects, attribute values; SVG and CSV out
 //   zrimport copy <in.shp> <out.shp>      read a shapefile and write it back
 //   zrimport recover <out.shp>            complete what a stopped run left of an output
+//   zrimport check <file.shp> [--json]    whether an import of the file will be right
 //
 // The import runs the application's path through the libraries: the shape
 // reader, a projection, one map object per part in a map window, then the
@@ -38,6 +39,8 @@ int Run(const CommandLine& line) {
             return RunCopy(line.Input, line.Output, !line.Import.NoWait);
         case Command::Recover:
             return RunRecover(line.Input);
+        case Command::Check:
+            return RunCheck(line.Input, line.Import.Encoding, line.Json);
         case Command::Help:
             WriteStdout(line.Text);
             return kExitDone;
