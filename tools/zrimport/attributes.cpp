@@ -32,16 +32,19 @@ struct DialogReport {
     std::vector<std::string> NotPicked;
     std::vector<std::string> Chosen;                     // the grid's choices when OK was pressed
     std::vector<std::pair<size_t, std::string>> Picked;  // field row (from 0), coefficient
+    std::vector<std::string> RowChoices;  // the grid's choices row by row when OK was pressed
 };
 
 // Queues the user who answers the field matching dialog: reads the field
 // names in the grid's row headers, picks each assigned coefficient in its
 // field's row and presses OK; a field that is not in the table makes the
 // user cancel instead.
-void QueueDialogUser(usersim::UserInterface& ui, const ImportOptions& o, DialogReport& report) {
-    ui.OnNextModal([&o, &report](usersim::UserScript& user) {
+void QueueDialogUser(usersim::UserInterface& ui, const ImportOptions& o,
+                     const std::vector<FieldPick>& picked, DialogReport& report) {
+    ui.OnNextModal([&o, &picked, &report](usersim::UserScript& user) {
         report.Opened = true;
         HWND grid = user.Control(kFieldGrid);
+        report.NotPicked = PickInGrid(grid, picked);
         const long rows = SSGetMaxRows(grid);
         for (long r = 1; r <= rows; ++r) report.Fields.push_back(CellText(grid, SS_HEADER, r));
         std::vector<std::pair<long, std::string>> picks;
@@ -65,10 +68,10 @@ void QueueDialogUser(usersim::UserInterface& ui, const ImportOptions& o, DialogR
             user.Press(IDCANCEL);
             return;
         }
-        for (long r = 1; r <= rows; ++r) {
-            std::string choice = CellText(grid, 1, r);
-            if (choice != kNoChoice && !choice.empty())
-                report.Picked.emplace_back(static_cast<size_t>(r - 1), choice);
+        report.RowChoices = GridChoices(grid);
+        for (size_t r = 0; r < report.RowChoices.size(); ++r) {
+            const std::string& choice = report.RowChoices[r];
+            if (choice != kNoChoice && !choice.empty()) report.Picked.emplace_back(r, choice);
             if (choice != kNoChoice && !choice.empty() &&
                 std::find(report.Chosen.begin(), report.Chosen.end(), choice) ==
                     report.Chosen.end())
@@ -82,28 +85,37 @@ void QueueDialogUser(usersim::UserInterface& ui, const ImportOptions& o, DialogR
 // A person's run has no script to note that the dialog opened: the
 // presenter is wrapped so that the report sees the dialog on its way to
 // the screen. One dialog runs at a time, so one report is enough.
+// The picks are made before the dialog reaches the screen.
 DialogReport* PersonReport = nullptr;
+const std::vector<FieldPick>* PersonPicks = nullptr;
 owl::TModalPresenter ScreenPresenter = nullptr;
 
 void PresentToPerson(TDialog& dialog) {
+    HWND grid = GetDlgItem(dialog.HWindow, kFieldGrid);
     if (PersonReport) PersonReport->Opened = true;
+    if (PersonPicks && PersonReport) PersonReport->NotPicked = PickInGrid(grid, *PersonPicks);
+    OkWatch watch(dialog.HWindow, grid);
     if (ScreenPresenter) ScreenPresenter(dialog);
+    if (PersonReport && dialog.GetReturnValue() == IDOK) PersonReport->RowChoices = watch.Choices();
 }
 
 // Shows the dialog to the person when `force` or a display allows it, with
 // `report` noting that it opened; false, with `why`, when it cannot be.
-bool InstallPerson(bool force, DialogReport& report, std::string& why) {
+bool InstallPerson(bool force, const std::vector<FieldPick>& picks, DialogReport& report,
+                   std::string& why) {
     if (!zrpresent::InstallIfDisplay(force, &why)) return false;
     if (owl::GetModalPresenter() != &PresentToPerson) {
         ScreenPresenter = owl::GetModalPresenter();
         owl::SetModalPresenter(&PresentToPerson);
     }
     PersonReport = &report;
+    PersonPicks = &picks;
     return true;
 }
 
 void UninstallPerson() {
     PersonReport = nullptr;
+    PersonPicks = nullptr;
     if (owl::GetModalPresenter() == &PresentToPerson) owl::SetModalPresenter(ScreenPresenter);
 }
 #endif
@@ -192,7 +204,8 @@ std::vector<unsigned long> PhysicalRecords(unsigned long delivered,
 }
 
 Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
-                       const TextConverter& converter, Values& values) {
+                       const TextConverter& converter, const std::vector<FieldPick>& picks,
+                       Values& values) {
     values.Coefficients = o.Coefficients;
     values.Text.assign(o.Coefficients.size(), {});
     if (o.Coefficients.empty()) return {};
@@ -207,7 +220,7 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
 #ifdef ZRIMPORT_PRESENTER
     if (o.Show || o.Assignments.empty()) {
         std::string why;
-        person = InstallPerson(/*force=*/o.Show, report, why);
+        person = InstallPerson(/*force=*/o.Show, picks, report, why);
         if (o.Show && !person)
             return Fail(kExitFile, "cannot show the field matching dialog: " + why);
     }
@@ -217,7 +230,7 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
                     "cannot show the field matching dialog: this zrimport was built without the "
                     "on-screen presenter (FLTK)");
 #endif
-    if (!person) QueueDialogUser(ui, o, report);
+    if (!person) QueueDialogUser(ui, o, picks, report);
     std::vector<char> name = CString(o.Table);
     zrArcViewDBFReader reader(name.data(), fieldSelector);
 #ifdef ZRIMPORT_PRESENTER
@@ -236,6 +249,7 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
     }
     if (!report.NotPicked.empty())
         return Fail(kExitFile, "the dialog did not offer '" + report.NotPicked.front() + "'");
+    values.RowChoices = report.RowChoices;
     values.Assigned =
         person ? FilledColumns(reader.GetData(), o.Coefficients.size(), reader.GetNumRecords())
                : static_cast<unsigned long>(report.Chosen.size());

@@ -7,6 +7,7 @@
 
 #include "cli.h"
 #include "encoding.h"
+#include "picks.h"
 #include "table.h"
 
 namespace zrimport {
@@ -19,8 +20,9 @@ struct Values {
     std::vector<std::vector<std::string>> Text;  // [coefficient][physical record]
     std::vector<bool> Deleted;                   // per physical record
     bool Read = false;
-    unsigned long Delivered = 0;  // records the library's reader delivered
-    unsigned long Assigned = 0;   // coefficients chosen in the dialog when OK was pressed
+    unsigned long Delivered = 0;          // records the library's reader delivered
+    unsigned long Assigned = 0;           // coefficients chosen in the dialog when OK was pressed
+    std::vector<std::string> RowChoices;  // each field's choice when OK was pressed; empty: no OK
 
     // The value, or null for an unknown coefficient or a record out of range.
     const std::string* Get(const std::string& coef, unsigned long record) const;
@@ -30,12 +32,14 @@ struct Values {
     unsigned long DeletedCount() const;
 };
 
-// Runs the attribute reader on o.Table with the dialog answered. `table` is
-// the table's own header, whose deletion flags place the delivered records;
-// `converter` turns the field names of a message into UTF-8. The values stay
-// in the table's code page.
+// Runs the attribute reader on o.Table with the dialog answered: `picks`
+// are made in the dialog's grid first (before a person sees it), then the
+// --assign choices. `table` is the table's own header, whose deletion flags
+// place the delivered records; `converter` turns the field names of a
+// message into UTF-8. The values stay in the table's code page.
 Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
-                       const TextConverter& converter, Values& values);
+                       const TextConverter& converter, const std::vector<FieldPick>& picks,
+                       Values& values);
 
 // Places delivered records on physical records: the identity when every
 // physical record was delivered, else the live records in file order.

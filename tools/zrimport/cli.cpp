@@ -222,6 +222,11 @@ CLI::App* AddImport(CLI::App& app, ImportOptions& o, RawImport& raw) {
         "show the field matching dialog on screen for a person to answer (needs --coef and "
         "an X display; not with --assign); without --assign it is also shown when a display "
         "is there and ZR_HEADLESS is not set");
+    CLI::Option* matchNames = imp->add_flag(
+        "--match-names", o.MatchNames,
+        "pick each coefficient for the field of its name (case, spaces and underscores aside) "
+        "before the dialog is answered; --assign wins");
+    matchNames->needs("--coef");
     imp->add_option("--dbf", o.Table, "the attribute table (default: the .dbf beside the .shp)")
         ->type_name("FILE");
     imp->add_option("--encoding", o.Encoding,

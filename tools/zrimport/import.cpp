@@ -190,6 +190,25 @@ Outcome ReadTableFlags(const ImportOptions& o, ImportTable& table, ImportSummary
     return {};
 }
 
+// The table's fields with their names in UTF-8, as saved files hold them.
+std::vector<TableField> FieldsInUtf8(const TableHeader& table, const TextConverter& converter) {
+    std::vector<TableField> fields = table.Fields;
+    for (TableField& f : fields) f.Name = converter.ToUtf8(f.Name);
+    return fields;
+}
+
+// The picks made in the dialog before it is answered: the fields'
+// namesakes (--match-names).
+std::vector<FieldPick> PicksBefore(const ImportOptions& o, const std::vector<TableField>& fields) {
+    std::vector<FieldPick> picks;
+    if (o.MatchNames) {
+        std::vector<std::string> names;
+        for (const TableField& f : fields) names.push_back(f.Name);
+        picks = MatchNames(names, o.Coefficients, o.Assignments);
+    }
+    return picks;
+}
+
 // The values of the --coef coefficients, in UTF-8.
 Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& values,
                    ImportSummary& summary) {
@@ -197,7 +216,8 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
     Encoding encoding;
     if (Outcome r = TableEncoding(o.Table, table, o.Encoding, encoding); r.Failed()) return r;
     TextConverter converter(encoding.Name);
-    if (Outcome r = ReadAttributes(o, table, converter, values); r.Failed()) return r;
+    const std::vector<FieldPick> picks = PicksBefore(o, FieldsInUtf8(table, converter));
+    if (Outcome r = ReadAttributes(o, table, converter, picks, values); r.Failed()) return r;
     for (auto& column : values.Text)
         for (std::string& v : column) v = DataText(converter.ToUtf8(v), summary.Nuls);
     summary.Notes.push_back("code page of " + o.Table + ": " + DescribeEncoding(encoding));
