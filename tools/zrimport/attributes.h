@@ -23,6 +23,7 @@ struct Values {
     unsigned long Delivered = 0;          // records the library's reader delivered
     unsigned long Assigned = 0;           // coefficients chosen in the dialog when OK was pressed
     std::vector<std::string> RowChoices;  // each field's choice when OK was pressed; empty: no OK
+    std::vector<TableField> Fields;       // the table's fields, names in UTF-8
 
     // The value, or null for an unknown coefficient or a record out of range.
     const std::string* Get(const std::string& coef, unsigned long record) const;

@@ -226,7 +226,21 @@ CLI::App* AddImport(CLI::App& app, ImportOptions& o, RawImport& raw) {
         "--match-names", o.MatchNames,
         "pick each coefficient for the field of its name (case, spaces and underscores aside) "
         "before the dialog is answered; --assign wins");
+    CLI::Option* save = imp->add_option(
+        "--save-assignments", o.SaveAssignments,
+        "save the dialog's choices at OK to FILE, one line a coefficient, for --assignments");
+    save->type_name("FILE");
+    CLI::Option* replay = imp->add_option(
+        "--assignments", o.ReplayedAssignments,
+        "replay the choices saved in FILE; choices that no longer fit the table stop the import "
+        "(exit 1, nothing written) unless --show or --partial");
+    replay->type_name("FILE");
+    CLI::Option* partial = imp->add_flag(
+        "--partial", o.Partial, "with --assignments: import with the saved choices that fit");
     matchNames->needs("--coef");
+    save->needs("--coef");
+    replay->needs("--coef");
+    partial->needs(replay);
     imp->add_option("--dbf", o.Table, "the attribute table (default: the .dbf beside the .shp)")
         ->type_name("FILE");
     imp->add_option("--encoding", o.Encoding,

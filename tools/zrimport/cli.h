@@ -36,10 +36,13 @@ struct ImportOptions {
     std::string Svg;
     std::string Csv;  // empty or "-": standard output
     std::string ColorBy;
-    std::string Encoding;     // the table's code page as the user names it; empty: found
-    bool Show = false;        // the field matching dialog on screen for the person to answer
-    bool NoWait = false;      // refuse, rather than wait, when another run writes an output
-    bool MatchNames = false;  // coefficients picked for the fields of their name
+    std::string Encoding;         // the table's code page as the user names it; empty: found
+    bool Show = false;            // the field matching dialog on screen for the person to answer
+    bool NoWait = false;          // refuse, rather than wait, when another run writes an output
+    bool MatchNames = false;      // coefficients picked for the fields of their name
+    std::string SaveAssignments;  // where the choices made are saved; empty: not saved
+    std::string ReplayedAssignments;  // a saved file replayed in the dialog; empty: none
+    bool Partial = false;             // a replay goes on with the choices that fit
 };
 
 struct CommandLine {

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "assignments.h"
 #include "attributes.h"
 #include "check.h"
 #include "colour.h"
@@ -197,16 +200,66 @@ std::vector<TableField> FieldsInUtf8(const TableHeader& table, const TextConvert
     return fields;
 }
 
+// A file of saved choices is a line a coefficient: anything larger is not one.
+constexpr std::uintmax_t kMaxSavedChoices = 1 << 24;
+
+// The saved choices of --assignments that still fit the table, said at once
+// when some do not, so that a person on screen reads it before choosing.
+// Choices that no longer fit stop the import unless the person chooses on
+// screen (--show) or the rest is taken (--partial).
+Outcome ReplayedPicks(const ImportOptions& o, const std::vector<TableField>& fields,
+                      std::vector<FieldPick>& picks) {
+    const std::string& file = o.ReplayedAssignments;
+    if (Outcome r = FileProblem(InputProblem(file)); r.Failed()) return r;
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) > kMaxSavedChoices)
+        return Fail(kExitFile, "'" + file + "' is too large for a file of saved choices");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) return Fail(kExitFile, "cannot read '" + file + "'");
+    SavedAssignments saved;
+    const std::string problem = ParseAssignments(text.str(), saved);
+    if (!problem.empty()) return Fail(kExitFile, file + ": " + problem);
+    const ReplayResult replay = ReplayAssignments(saved, fields, o.Coefficients);
+    for (const std::string& n : replay.Notes) Note("note: " + file + ": " + n);
+    if (!replay.Mismatches.empty()) {
+        const std::string head = file + ": " + std::to_string(replay.Mismatches.size()) + " of " +
+                                 std::to_string(saved.Choices.size()) +
+                                 " saved choices do not fit " + o.Table;
+        if (!o.Show && !o.Partial) {
+            Outcome stop = Fail(kExitFile, head + ":");
+            for (const std::string& m : replay.Mismatches) stop.Notes.push_back("  " + m);
+            stop.Notes.push_back(
+                "nothing was written; mend the file, or give --show to choose on screen or "
+                "--partial to import with the choices that fit");
+            return stop;
+        }
+        Note("warning: " + head + (o.Show ? " (left for you to choose)" : " (left out)"));
+        for (const std::string& m : replay.Mismatches) Note("warning:   " + m);
+    }
+    // --assign wins over a replayed choice of its field or coefficient.
+    for (const FieldPick& p : replay.Picks) {
+        bool assigned = false;
+        for (const auto& [field, coef] : o.Assignments)
+            assigned = assigned || coef == p.Coefficient || field == fields[p.Row].Name;
+        if (!assigned) picks.push_back(p);
+    }
+    return {};
+}
+
 // The picks made in the dialog before it is answered: the fields'
-// namesakes (--match-names).
-std::vector<FieldPick> PicksBefore(const ImportOptions& o, const std::vector<TableField>& fields) {
-    std::vector<FieldPick> picks;
+// namesakes (--match-names), then the saved choices that still fit
+// (--assignments).
+Outcome PicksBefore(const ImportOptions& o, const std::vector<TableField>& fields,
+                    std::vector<FieldPick>& picks) {
     if (o.MatchNames) {
         std::vector<std::string> names;
         for (const TableField& f : fields) names.push_back(f.Name);
         picks = MatchNames(names, o.Coefficients, o.Assignments);
     }
-    return picks;
+    if (o.ReplayedAssignments.empty()) return {};
+    return ReplayedPicks(o, fields, picks);
 }
 
 // The values of the --coef coefficients, in UTF-8.
@@ -216,8 +269,13 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
     Encoding encoding;
     if (Outcome r = TableEncoding(o.Table, table, o.Encoding, encoding); r.Failed()) return r;
     TextConverter converter(encoding.Name);
-    const std::vector<FieldPick> picks = PicksBefore(o, FieldsInUtf8(table, converter));
+    values.Fields = FieldsInUtf8(table, converter);
+    std::vector<FieldPick> picks;
+    if (Outcome r = PicksBefore(o, values.Fields, picks); r.Failed()) return r;
     if (Outcome r = ReadAttributes(o, table, converter, picks, values); r.Failed()) return r;
+    if (!o.SaveAssignments.empty() && values.RowChoices.empty())
+        return Fail(kExitFile, "no choices to save to " + o.SaveAssignments +
+                                   ": the field matching dialog was not closed with OK");
     for (auto& column : values.Text)
         for (std::string& v : column) v = DataText(converter.ToUtf8(v), summary.Nuls);
     summary.Notes.push_back("code page of " + o.Table + ": " + DescribeEncoding(encoding));
@@ -377,12 +435,18 @@ Outcome WriteOutput(const std::string& path, const OutputMaker& make, bool wait)
     return {};
 }
 
-// The SVG map when asked for, and the values as CSV when any were asked for.
+// The SVG map when asked for, the choices made when asked to save them, and
+// the values as CSV when any were asked for.
 Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Values& values,
                            const Legend& legend) {
     if (!o.Svg.empty())
         if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend), !o.NoWait); r.Failed())
             return r;
+    if (!o.SaveAssignments.empty()) {
+        const std::string text = AssignmentsText(values.Fields, o.Coefficients, values.RowChoices);
+        const OutputMaker make = [&text](const SvgSink& write) { return write(text); };
+        if (Outcome r = WriteOutput(o.SaveAssignments, make, !o.NoWait); r.Failed()) return r;
+    }
     if (o.Coefficients.empty()) return {};
     const bool terminal = IsTerminalOutput(o.Csv);
     if (!o.Csv.empty() && o.Csv != "-")
