@@ -734,6 +734,31 @@ TEST(ScreenImport, ShowDialog_picksReachTheCsv) {
     EXPECT_NE(std::string::npos, values.find("1,Nordwald,10520.75,182300")) << values;
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
+
+// With --match-names the person finds the fields' namesakes picked; OK
+// without a change keeps them, and the choices saved are those at OK.
+TEST(ScreenImport, MatchNames_personSeesThePicksAndTheyAreSaved) {
+    SKIP_WITHOUT_DISPLAY();
+    char dir[] = "/tmp/zrscreenmatch.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string csv = std::string(dir) + "/values.csv";
+    const std::string saved = std::string(dir) + "/choices.txt";
+    App app({ZRIMPORT_PATH, "import", Sample("regions.shp"), "--coef", "Name,Area,Population",
+             "--match-names", "--show", "--csv", csv, "--save-assignments", saved});
+    unsigned long w = WaitWindow(kFieldTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    ClickItem(w, FieldTemplate(), IDOK);
+    int status = -1;
+    ASSERT_TRUE(app.WaitExit(kExitSeconds, &status));
+    EXPECT_EQ(0, status) << app.Errors();
+    const std::string values = ReadFile(csv);
+    EXPECT_NE(std::string::npos, values.find("1,Nordwald,10520.75,\n")) << values;
+    const std::string choices = ReadFile(saved);
+    EXPECT_NE(std::string::npos, choices.find("\nName\tNAME\tC\t20\t0\nArea\tAREA\tN\t10\t2\n"))
+        << choices;
+    EXPECT_NE(std::string::npos, choices.find("# not assigned: Population")) << choices;
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
 #endif
 
 }  // namespace
