@@ -114,6 +114,8 @@ TEST(ZrimportAssignments, SavedAndReplayed_SameRenamedRetypedMissing) {
 TEST(ZrimportAssignments, BadFileOrUse_Refused) {
     zrtest::TempDir dir;
     zrtest::WriteFileBytes(dir.File("bad.txt"), {'A', 'r', 'e', 'a', '\n'});
+    zrtest::WriteFileBytes(dir.File("huge.txt"), {});
+    std::filesystem::resize_file(dir.File("huge.txt"), 32u << 20);
     struct Case {
         std::string options;
         int status;
@@ -124,6 +126,9 @@ TEST(ZrimportAssignments, BadFileOrUse_Refused) {
          dir.File("bad.txt") + ": line 1: expected coefficient, field, type, width and decimals, "
                                "found 1 column"},
         {"--assignments " + dir.File("none.txt"), 1, "cannot open '" + dir.File("none.txt")},
+        {"--assignments " + dir.File("huge.txt"), 1,
+         "'" + dir.File("huge.txt") + "' is too large for a file of saved choices"},
+        {"--assignments " + dir.Path(), 1, "is a folder, not a file"},
         {"--partial", 2, "--partial requires --assignments"},
     };
     for (const Case& c : cases) {
