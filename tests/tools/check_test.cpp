@@ -56,6 +56,11 @@ TEST(Check, Files_EachKindOfFinding) {
          {{CheckLevel::Warning, "header", "header 936 bytes, file 1192 bytes"},
           {CheckLevel::Warning, "index", "no index"},
           {CheckLevel::Warning, "table", "no attribute table"}}},
+        {"tools/check/multipatch.shp",
+         true,
+         {{CheckLevel::Warning, "index",
+           "1 record has another content length in the index than in the main file [record 1: "
+           "index 828 bytes, file 1084 bytes]"}}},
         {"tools/check/points3d.shp",
          true,
          {{CheckLevel::Warning, "index",

@@ -342,20 +342,23 @@ void Checker::Index() {
             lengths.Add(static_cast<long>(k) + 1);
         }
     }
+    // The first disagreement, then the records that show it when more do.
+    auto evidence = [](const std::string& first, const Places& places) {
+        return places.Count > 1 ? first + "; " + places.Records() : first;
+    };
     if (offsets.Count) {
         fine = false;
         Add(CheckLevel::Warning, "index",
-            Plural(offsets.Count, "offset", "offsets") +
-                " of the index point elsewhere than the "
-                "record",
-            firstOffset + "; " + offsets.Records());
+            Plural(offsets.Count, "record is", "records are") +
+                " indexed at an offset where the record does not start",
+            evidence(firstOffset, offsets));
     }
     if (lengths.Count) {
         fine = false;
         Add(CheckLevel::Warning, "index",
-            Plural(lengths.Count, "content length", "content lengths") +
-                " of the index differ from the record's",
-            firstLength + "; " + lengths.Records());
+            Plural(lengths.Count, "record has", "records have") +
+                " another content length in the index than in the main file",
+            evidence(firstLength, lengths));
     }
     if (fine)
         Add(CheckLevel::Ok, "index", "the index lists every record at its offset and length",

@@ -15,8 +15,13 @@
 #   fewer      two polygons and a table of one record
 #   plane      polygons in metres without a .prj
 #   badcpg     a .cpg saying UTF-8 over a table of Latin-1 texts
+#   multipatch the Go shapefile library's multipatch test file with its index,
+#              copied from Debian's golang-github-jonas-p-go-shp-dev: the
+#              header's file length and the index's content length are short
+#              of the record
 import math
 import os
+import shutil
 import struct
 
 import shapefile
@@ -159,3 +164,7 @@ with open("badcpg.dbf", "wb") as f:
     f.write(data)
 with open("badcpg.cpg", "w") as f:
     f.write("UTF-8\n")
+
+go = "/usr/share/gocode/src/github.com/jonas-p/go-shp/test_files/"
+for ext in (".shp", ".shx"):
+    shutil.copyfile(go + "multipatch" + ext, "multipatch" + ext)
