@@ -1,6 +1,8 @@
 // The check of a shapefile before an import: each kind of finding on a file
 // that shows it (real files from Debian packages where one does, crafted
 // ones under tools/check otherwise), and the JSON form read back by Python.
+// Stray bytes and plane coordinates are judged as the import treats them:
+// check_tool_test compares the two.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,10 +67,6 @@ TEST(Check, Files_EachKindOfFinding) {
          true,
          {{CheckLevel::Warning, "index",
            "the index lists 8 records where the main file holds 22"}}},
-        {"tools/check/stray.shp",
-         false,
-         {{CheckLevel::Problem, "stray bytes", "5 bytes after record 2"},
-          {CheckLevel::Problem, "main file", "reading stopped at record 3 (byte offset 372)"}}},
         {"tools/check/othertype.shp",
          false,
          {{CheckLevel::Problem, "header",
@@ -108,10 +106,6 @@ TEST(Check, Files_EachKindOfFinding) {
           {CheckLevel::Warning, "shapes", "1 repeated point"},
           {CheckLevel::Problem, "coordinates",
            "1 point is not finite (NaN or infinite) [record 7"}}},
-        {"tools/check/plane.shp",
-         false,
-         {{CheckLevel::Problem, "coordinates", "coordinates look like metres"},
-          {CheckLevel::Problem, "coordinates", "no .prj; x 470000 to 471000"}}},
         {"tools/reproject/bng.shp",
          true,
          {{CheckLevel::Ok, "coordinates",

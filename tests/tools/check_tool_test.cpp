@@ -2,6 +2,7 @@
 // in a pipeline.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "testsupport.h"
@@ -43,6 +44,35 @@ TEST(ZrimportCheck, Json_ReadByPythonInAPipeline) {
         "print([f[\"evidence\"] for f in d[\"findings\"] if f[\"topic\"] == \"coordinates\"][0])'");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "False ['ok', 'problem', 'warning']\nrecord 7\n");
+}
+
+// A file the import refuses is a problem to the check, one it imports is
+// not: stray bytes after the last record and plane coordinates without a
+// .prj are judged by the import's own reading and coordinates step.
+TEST(ZrimportCheck, StrayBytesAndPlaneCoordinates_JudgedAsTheImportTreatsThem) {
+    struct Case {
+        const char* file;
+        const char* topic;
+        const char* evidence;
+    };
+    const Case cases[] = {
+        {"tools/check/stray.shp", "stray bytes", "from byte offset 372 to the end (377 bytes)"},
+        {"tools/check/plane.shp", "coordinates", "x 470000 to 471000, y 6200000 to 6201000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ToolRun import = Zrimport(std::string("import ") + c.file);
+        const ToolRun check = Zrimport(std::string("check ") + c.file);
+        std::istringstream lines(check.out);
+        std::string level;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(std::string(" ") + c.topic + ": ") != std::string::npos &&
+                line.find(c.evidence) != std::string::npos)
+                level = line.substr(0, line.find(' '));
+        EXPECT_EQ(level == "problem", import.status != 0) << import.err << check.out;
+        EXPECT_EQ(check.status == 0, import.status == 0) << import.err << check.out;
+        EXPECT_NE(level, "") << check.out;
+    }
 }
 
 }  // namespace
