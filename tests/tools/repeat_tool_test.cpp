@@ -138,8 +138,14 @@ TEST(ZrimportAssignments, BadFileOrUse_Refused) {
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
-    const ToolRun run = Zrimport("import sample/regions.shp --match-names");
-    EXPECT_EQ(run.status, 2) << run.err;
+    // Options that need the coefficients, given without them.
+    for (const char* options : {"--match-names", "--save-assignments x.txt",
+                                "--assignments x.txt", "--assignments x.txt --partial"}) {
+        SCOPED_TRACE(options);
+        const ToolRun run = Zrimport(std::string("import sample/regions.shp ") + options);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("requires --coef"), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace
