@@ -759,6 +759,34 @@ TEST(ScreenImport, MatchNames_personSeesThePicksAndTheyAreSaved) {
     EXPECT_NE(std::string::npos, choices.find("# not assigned: Population")) << choices;
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
+
+// Saved choices replayed on a table whose POP was renamed: the person is told
+// before the dialog opens, finds the choices that fit picked and OK imports
+// them.
+TEST(ScreenImport, Assignments_mismatchLeftToThePerson) {
+    SKIP_WITHOUT_DISPLAY();
+    char dir[] = "/tmp/zrscreenreplay.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string saved = std::string(dir) + "/choices.txt";
+    const std::string csv = std::string(dir) + "/values.csv";
+    Capture(std::string(ZRIMPORT_PATH) + " import " + Sample("regions.shp") +
+            " --coef Name,Area,Population --assign NAME=Name --assign AREA=Area --assign "
+            "POP=Population --save-assignments " +
+            saved + " > /dev/null 2>&1");
+    App app({ZRIMPORT_PATH, "import", Sample("regions.shp"), "--dbf",
+             std::string(ZR_TEST_DATA_DIR) + "/tools/assignments/renamed.dbf", "--coef",
+             "Name,Area,Population", "--assignments", saved, "--show", "--csv", csv});
+    unsigned long w = WaitWindow(kFieldTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    EXPECT_NE(std::string::npos, app.Errors().find("(left for you to choose)")) << app.Errors();
+    ClickItem(w, FieldTemplate(), IDOK);
+    int status = -1;
+    ASSERT_TRUE(app.WaitExit(kExitSeconds, &status));
+    EXPECT_EQ(0, status) << app.Errors();
+    const std::string values = ReadFile(csv);
+    EXPECT_NE(std::string::npos, values.find("1,Nordwald,10520.75,\n")) << values;
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
 #endif
 
 }  // namespace
