@@ -16,6 +16,7 @@
 #include "encoding.h"
 #include "outcome.h"
 #include "reproject.h"
+#include "shpload.h"
 #include "shapes.h"
 #include "table.h"
 
@@ -28,13 +29,9 @@ constexpr unsigned long kGuessRecords = 100000;
 // Record numbers quoted as evidence.
 constexpr size_t kQuoted = 5;
 
-std::int32_t Big32(const unsigned char* b) {
-    return static_cast<std::int32_t>((std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
-                                     (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]});
-}
-std::int32_t Little32(const unsigned char* b) {
-    return static_cast<std::int32_t>(std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) |
-                                     (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24));
+// A length in 16-bit words, as the file gives it, in bytes.
+std::uint64_t WordBytes(const unsigned char* p) {
+    return 2 * static_cast<std::uint64_t>(static_cast<std::uint32_t>(zrshp::LoadBE32(p)));
 }
 
 std::string Number(double v) {
@@ -84,12 +81,10 @@ struct RawRecord {
 
 struct RawMain {
     std::uint64_t Size = 0;
-    std::int32_t FileCode = 0;
     std::uint64_t StatedLength = 0;  // bytes
-    std::int32_t Type = 0;
-    double Box[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax
+    zrshp::MainHeader Header;
     std::vector<RawRecord> Records;
-    std::uint64_t End = 100;  // where the walk stopped
+    std::uint64_t End = zrshp::kHeaderSize;  // where the walk stopped
 };
 
 RawMain ReadRawMain(const std::string& path) {
@@ -97,26 +92,24 @@ RawMain ReadRawMain(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::streamoff end = in.tellg();
-    if (!in || end < 100) return m;
+    if (!in || end < static_cast<std::streamoff>(zrshp::kHeaderSize)) return m;
     m.Size = static_cast<std::uint64_t>(end);
     in.seekg(0);
-    unsigned char h[100];
-    if (!in.read(reinterpret_cast<char*>(h), 100)) return m;
-    m.FileCode = Big32(h);
-    m.StatedLength = 2 * static_cast<std::uint64_t>(static_cast<std::uint32_t>(Big32(h + 24)));
-    m.Type = Little32(h + 32);
-    for (int k = 0; k < 4; ++k) std::memcpy(&m.Box[k], h + 36 + 8 * k, 8);
-    std::uint64_t at = 100;
-    while (m.Size - at >= 8) {
+    unsigned char h[zrshp::kHeaderSize];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return m;
+    m.Header = zrshp::LoadMainHeader(h);
+    m.StatedLength = WordBytes(h + 24);
+    std::uint64_t at = zrshp::kHeaderSize;
+    while (m.Size - at >= zrshp::kRecordHeaderSize) {
         unsigned char r[12] = {};
         in.seekg(static_cast<std::streamoff>(at));
         const std::uint64_t want = std::min<std::uint64_t>(12, m.Size - at);
         if (!in.read(reinterpret_cast<char*>(r), static_cast<std::streamsize>(want))) break;
-        const std::int32_t words = Big32(r + 4);
+        const std::int32_t words = zrshp::LoadRecordHeader(r).Words;
         if (words < 0) break;
         const std::uint64_t bytes = 2 * static_cast<std::uint64_t>(words);
         if (bytes > m.Size - at - 8) break;
-        m.Records.push_back({at, bytes, bytes >= 4 ? Little32(r + 8) : -1});
+        m.Records.push_back({at, bytes, bytes >= 4 ? zrshp::LoadLE32(r + 8) : -1});
         at += 8 + bytes;
     }
     m.End = at;
@@ -224,15 +217,15 @@ void Checker::Header() {
     Places other;
     for (size_t k = 0; k < Raw_.Records.size(); ++k) {
         const std::int32_t t = Raw_.Records[k].Type;
-        if (t != 0 && t != Raw_.Type) other.Add(static_cast<long>(k) + 1);
+        if (t != zrShapeNull && t != Raw_.Header.ShapeType) other.Add(static_cast<long>(k) + 1);
     }
     if (other.Count == 0)
         Add(CheckLevel::Ok, "header", "every record is of the header's type or null",
-            ShapeTypeLabel(Raw_.Type));
+            ShapeTypeLabel(Raw_.Header.ShapeType));
     else
         Add(CheckLevel::Problem, "header",
             Plural(other.Count, "record is", "records are") +
-                " of another type than the header's " + ShapeTypeLabel(Raw_.Type),
+                " of another type than the header's " + ShapeTypeLabel(Raw_.Header.ShapeType),
             other.Records());
 
     // The header's box against the points read.
@@ -256,15 +249,17 @@ void Checker::Header() {
         }
     }
     if (x0 > x1) return;
-    const double* b = Raw_.Box;
-    const std::string stated = "header x " + Number(b[0]) + " to " + Number(b[2]) + ", y " +
-                               Number(b[1]) + " to " + Number(b[3]);
+    const zrDoubleRect& b = Raw_.Header.Box;
+    const std::string stated = "header x " + Number(b.left) + " to " + Number(b.right) + ", y " +
+                               Number(b.bottom) + " to " + Number(b.top);
     const std::string points =
         "points x " + Number(x0) + " to " + Number(x1) + ", y " + Number(y0) + " to " + Number(y1);
     const double tol =
         1e-9 * std::max({1.0, std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
-    const bool outside = x0 < b[0] - tol || x1 > b[2] + tol || y0 < b[1] - tol || y1 > b[3] + tol;
-    const bool larger = b[0] < x0 - tol || b[2] > x1 + tol || b[1] < y0 - tol || b[3] > y1 + tol;
+    const bool outside =
+        x0 < b.left - tol || x1 > b.right + tol || y0 < b.bottom - tol || y1 > b.top + tol;
+    const bool larger =
+        b.left < x0 - tol || b.right > x1 + tol || b.bottom < y0 - tol || b.top > y1 + tol;
     if (outside)
         Add(CheckLevel::Problem, "header",
             "points lie outside the header's box, which the map is scaled to",
@@ -288,16 +283,18 @@ void Checker::Index() {
     in.seekg(0, std::ios::end);
     const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(0, in.tellg()));
     in.seekg(0);
-    unsigned char h[100];
-    if (size < 100 || !in.read(reinterpret_cast<char*>(h), 100) || Big32(h) != 9994) {
+    unsigned char h[zrshp::kHeaderSize];
+    if (size < zrshp::kHeaderSize || !in.read(reinterpret_cast<char*>(h), sizeof h) ||
+        zrshp::LoadBE32(h) != zrshp::kFileCode) {
         Add(CheckLevel::Warning, "index", "the index is not an index of a shapefile",
             shx + ": " + std::to_string(size) + " bytes");
         return;
     }
-    const std::uint64_t entries = (size - 100) / 8;
+    // An index entry: the record's offset and content length, in words.
+    constexpr std::uint64_t kEntry = 8;
+    const std::uint64_t entries = (size - zrshp::kHeaderSize) / kEntry;
     const std::uint64_t held = Raw_.Records.size();
-    const std::uint64_t stated =
-        2 * static_cast<std::uint64_t>(static_cast<std::uint32_t>(Big32(h + 24)));
+    const std::uint64_t stated = WordBytes(h + 24);
     bool fine = true;
     if (entries != held) {
         fine = false;
@@ -308,7 +305,7 @@ void Checker::Index() {
                 std::to_string(std::min(entries, held)),
             shx + ": " + std::to_string(size) + " bytes");
     }
-    if (stated != size || (size - 100) % 8 != 0) {
+    if (stated != size || (size - zrshp::kHeaderSize) % kEntry != 0) {
         fine = false;
         Add(CheckLevel::Warning, "index",
             "the index's length is not a whole number of entries or "
@@ -318,16 +315,14 @@ void Checker::Index() {
     Places offsets, lengths;
     std::string firstOffset, firstLength;
     const std::uint64_t n = std::min(entries, held);
-    std::vector<unsigned char> e(static_cast<size_t>(n * 8));
-    in.seekg(100);
+    std::vector<unsigned char> e(static_cast<size_t>(n * kEntry));
+    in.seekg(zrshp::kHeaderSize);
     if (n > 0 &&
         !in.read(reinterpret_cast<char*>(e.data()), static_cast<std::streamsize>(e.size())))
         return;
     for (std::uint64_t k = 0; k < n; ++k) {
-        const std::uint64_t off =
-            2 * static_cast<std::uint64_t>(static_cast<std::uint32_t>(Big32(e.data() + 8 * k)));
-        const std::uint64_t len =
-            2 * static_cast<std::uint64_t>(static_cast<std::uint32_t>(Big32(e.data() + 8 * k + 4)));
+        const std::uint64_t off = WordBytes(e.data() + kEntry * k);
+        const std::uint64_t len = WordBytes(e.data() + kEntry * k + 4);
         const RawRecord& r = Raw_.Records[static_cast<size_t>(k)];
         if (off != r.Offset) {
             if (offsets.Count == 0)
@@ -570,7 +565,7 @@ void Checker::Fields() {
 void Checker::Shapes() {
     const zrArcViewAnyShapeReader& reader = *File_.Reader;
     Places open, shortRing, counterClockwise, empty, repeated, nonFinite;
-    const bool polygons = File_.Type == 5 || File_.Type == 15 || File_.Type == 25;
+    const bool polygons = zrShapeTypeFamily(File_.Type) == zrShapeFamily::Polygon;
     auto area = [](const zrArcViewPart& part) {
         double a = 0;
         for (long q = 0; q + 1 < part.NumPoints; ++q)
@@ -596,11 +591,11 @@ void Checker::Shapes() {
             continue;
         }
         auto* arc = dynamic_cast<zrArcViewArcShape*>(shape);
-        if (!arc || arc->ShapeType == 0) continue;
+        if (!arc || arc->ShapeType == zrShapeNull) continue;
         const bool multipoint = dynamic_cast<zrArcViewMultiPointShape*>(arc) != nullptr;
         // A multipatch's parts are strips, fans and rings of surfaces:
         // points may repeat there by design.
-        const bool patches = File_.Type == 31;
+        const bool patches = zrShapeTypeFamily(File_.Type) == zrShapeFamily::MultiPatch;
         for (long p = 0; p < arc->NumParts; ++p) {
             const zrArcViewPart& part = arc->ShapePart[p];
             for (long q = 0; q < part.NumPoints; ++q)
