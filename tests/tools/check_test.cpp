@@ -203,4 +203,20 @@ TEST(Check, CorpusInputs_ReportedWithoutHarm) {
     }
 }
 
+// A field name holding a terminal's escape is shown as an escape, in the
+// text and in the JSON alike.
+TEST(Check, ControlCharactersInNames_Escaped) {
+    zrtest::TempDir dir;
+    zrtest::WriteFileBytes(dir.File("x.shp"),
+                           zrtest::ReadFileBytes(zrtest::DataPath("sample/regions.shp")));
+    std::vector<unsigned char> dbf = zrtest::ReadFileBytes(zrtest::DataPath("sample/regions.dbf"));
+    ASSERT_GT(dbf.size(), 40u);
+    dbf[33] = 0x1b;  // NAME becomes N<ESC>ME
+    zrtest::WriteFileBytes(dir.File("x.dbf"), dbf);
+    const zrimport::CheckReport report = zrimport::CheckShapefile(dir.File("x.shp"), "");
+    const std::string text = zrimport::CheckText(report) + zrimport::CheckJson(report);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_NE(text.find("field N\\x1bME: type C"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shpload.h"
 #include "shapes.h"
 #include "table.h"
+#include "visible.h"
 
 namespace zrimport {
 namespace {
@@ -126,7 +127,8 @@ class Checker {
   private:
     void Add(CheckLevel level, const std::string& topic, const std::string& text,
              const std::string& evidence = "") {
-        Report_.Findings.push_back({level, topic, ValidUtf8(text), ValidUtf8(evidence)});
+        Report_.Findings.push_back(
+            {level, VisibleLine(topic), VisibleLine(text), VisibleLine(evidence)});
     }
     bool MainFile();
     void Header();
@@ -723,7 +725,7 @@ std::string CheckText(const CheckReport& report) {
         problems += f.Level == CheckLevel::Problem;
         warnings += f.Level == CheckLevel::Warning;
     }
-    text += report.File + ": " +
+    text += VisibleLine(report.File) + ": " +
             (problems ? Plural(problems, "problem", "problems") + " would make the import wrong"
                       : std::string("nothing would make the import wrong")) +
             (warnings ? ", " + Plural(warnings, "warning", "warnings") : std::string()) + "\n";
@@ -737,7 +739,7 @@ std::string CheckJson(const CheckReport& report) {
                             {"topic", f.Topic},
                             {"text", f.Text},
                             {"evidence", f.Evidence}});
-    nlohmann::json doc = {{"file", ValidUtf8(report.File)},
+    nlohmann::json doc = {{"file", VisibleLine(report.File)},
                           {"import_right", report.ImportRight()},
                           {"findings", findings}};
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -14,7 +14,8 @@
 // - ok: the thing was looked at and is as it should be.
 //
 // The findings judge the file as the import treats it: the stops, the
-// coordinates step and the code page are the import's own.
+// coordinates step and the code page are the import's own. Their texts are
+// for people: control characters escaped, bytes that are not UTF-8 as U+FFFD.
 #include <string>
 #include <vector>
 
