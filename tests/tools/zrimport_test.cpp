@@ -571,14 +571,33 @@ TEST(ZrimportImport, ProjectedFiles_DrawnAsTheirDegrees) {
     }
 }
 
-TEST(ZrimportImport, MetresWithoutPrj_RefusedWithTheWayOut) {
+// Files the tool once refused: coordinates in metres without a .prj, one
+// point, one multipoint on a parallel. Each is drawn, and the summary says how.
+TEST(ZrimportImport, PlaneAndFlatFiles_DrawnWithTheWayToPlaceThem) {
     zrtest::TempDir dir;
-    std::filesystem::copy_file(zrtest::DataPath("tools/reproject/utm.shp"), dir.File("u.shp"));
-    ToolRun r = Zrimport("import '" + dir.File("u.shp") + "' --svg '" + dir.File("u.svg") + "'");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("coordinates look like metres"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("give the .prj or convert the file to degrees"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("u.svg")));
+    for (const char* ext : {".shp", ".shx"})
+        std::filesystem::copy_file(zrtest::DataPath(std::string("tools/reproject/utm") + ext),
+                                   dir.File(std::string("u") + ext));
+    const struct {
+        std::string file;
+        const char* says;
+    } cases[] = {
+        {dir.File("u.shp"),
+         "and there is no .prj: drawn as a plane, one scale on both axes, north up; to place it "
+         "on the earth, name its system with --source-crs"},
+        {"tools/reproject/onepoint.shp", "the shapes lie on one point"},
+        {"tools/reproject/oneline.shp", "the shapes lie on one line"},
+    };
+    for (const auto& c : cases) {
+        const std::string svgPath = dir.File("map.svg");
+        ToolRun r = Zrimport("import '" + c.file + "' --svg '" + svgPath + "'");
+        ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        const std::string svg = zrtest::ReadFileText(svgPath);
+        EXPECT_EQ(svg.find("nan"), std::string::npos) << c.file;
+        EXPECT_EQ(svg.find("inf"), std::string::npos) << c.file;
+        std::filesystem::remove(svgPath);
+    }
 }
 
 TEST(ZrimportImport, UpperCaseTable_FoundBesideTheShapefile) {

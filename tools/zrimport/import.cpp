@@ -173,13 +173,16 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
 Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSummary& summary) {
     zrArcViewAnyShapeReader& reader = *file.Reader;
     CoordinateReport coordinates;
-    if (Outcome r = PrepareCoordinates(reader, o.Shapefile, coordinates); r.Failed()) return r;
-    if (!coordinates.Note.empty()) summary.Notes.insert(summary.Notes.begin(), coordinates.Note);
+    if (Outcome r = PrepareCoordinates(reader, o.Shapefile, "", coordinates); r.Failed()) return r;
+    summary.Notes.insert(summary.Notes.begin(), coordinates.Notes.begin(),
+                         coordinates.Notes.end());
 
     if (o.ToScale)
         reader.ProjectShapesToScale(TPoint(o.OriginX, o.OriginY),
                                     zrArcViewPoint{o.CenterLon, o.CenterLat},
                                     static_cast<float>(o.LatScale), -1);
+    else if (coordinates.Plane)
+        ProjectPlaneToSurface(reader, o.Extent);
     else if (file.AnyType)
         reader.ProjectAnyShapesToSurface(o.Extent);
     else
