@@ -130,9 +130,15 @@ TEST(ZrimportInfo, DamagedFile_WarnsAndPrintsWhatWasRead) {
     ToolRun r = Zrimport("info '" + dir.File("cut.shp") + "'");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("shapes: 5\n"), std::string::npos);
-    EXPECT_NE(r.err.find("is damaged: reading stopped at record 6 (byte offset 944)"),
+    EXPECT_NE(r.err.find("cut.shp: 210 bytes after the last whole record (byte offset 944 to the "
+                         "end of the file) are not a record and were left out; 5 records read"),
               std::string::npos)
         << r.err;
+    ToolRun middle = Zrimport("info tools/flow/middle.shp");
+    EXPECT_EQ(middle.status, 0);
+    EXPECT_NE(middle.err.find("is damaged: reading stopped at record 2 (byte offset 236)"),
+              std::string::npos)
+        << middle.err;
 }
 
 TEST(Zrimport, Options_HelpAndVersion) {

@@ -348,16 +348,14 @@ TEST(ZrimportImport, Failures_ReportedOnStderr) {
          "is a FIFO (named pipe), not a regular file"},
         {"device", "info /dev/zero", 1, "'/dev/zero' is a device, not a regular file"},
         {"not a shapefile", "import sample/regions.dbf", 1, "is not a shapefile (file code"},
-        {"damaged", "import tools/flow/damaged.shp", 1,
-         "tools/flow/damaged.shp: polygon (shape type 5) file: reading stopped at record 3 (byte "
-         "offset 372)"},
-        {"damaged copy", "copy tools/flow/damaged.shp '" + dir.File("d.shp") + "'", 1,
-         "reading stopped at record 3 (byte offset 372)"},
+        {"damaged in the middle", "import tools/flow/middle.shp", 1,
+         "tools/flow/middle.shp: polygon (shape type 5) file: reading stopped at record 2 (byte "
+         "offset 236): content length too short for the shape type; 1 of at least 2 records "
+         "read"},
+        {"damaged copy", "copy tools/flow/middle.shp '" + dir.File("d.shp") + "'", 1,
+         "reading stopped at record 2 (byte offset 236)"},
         {"unknown type", "import tools/types/unknown.shp", 1,
          "tools/types/unknown.shp: unknown (shape type 7) files are not read by this tool"},
-        {"damaged point file", "import tools/types/cut.shp", 1,
-         "tools/types/cut.shp: point (shape type 1) file: reading stopped at record 3 (byte "
-         "offset 156): cut short; 2 of at least 3 records read"},
         {"point copy", "copy tools/flow/points.shp '" + dir.File("p.shp") + "'", 1,
          "shape type 1 (point) is not copied; only polygon (5) and arc (3) files are; nothing "
          "was written"},
@@ -644,8 +642,9 @@ TEST(ZrimportInfo, RecordsWalkedBesideShapesRead) {
                            "bytes) runs past the end of the file at byte offset 372), 2 read\n"),
               std::string::npos)
         << cut.out;
-    EXPECT_NE(cut.err.find("zrimport: warning: 'tools/flow/damaged.shp' is damaged: reading "
-                           "stopped at record 3 (byte offset 372)"),
+    EXPECT_NE(cut.err.find("zrimport: warning: tools/flow/damaged.shp: 40 bytes after the last "
+                           "whole record (byte offset 372 to the end of the file) are not a "
+                           "record and were left out; 2 records read"),
               std::string::npos)
         << cut.err;
     ToolRun points = Zrimport("info tools/flow/points.shp");

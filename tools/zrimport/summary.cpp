@@ -57,6 +57,7 @@ std::string InfoWarning(const ShapeFile& file) {
     if (!IsReadType(type))
         return "note: the records of " + ShapeTypeLabel(type) + " files are not read";
     if (file.Stop.Stopped) return "warning: '" + file.Path + "' is damaged: " + StopText(file);
+    if (file.Tail.Present) return "warning: " + TailWarning(file);
     return "";
 }
 

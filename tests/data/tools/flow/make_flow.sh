@@ -4,13 +4,17 @@
 #   deleted.*   four squares; the table's second record is marked deleted
 #               (python3-dbf), so the later values must stay on their shapes
 #   damaged.shp three squares, the file cut in the middle of the third record
+#   stray.*     three squares and 5 stray bytes after the last record, as
+#               pyshp's corrupt_too_long.shp has them
+#   middle.shp  three squares, the second record's content length 1 word:
+#               damage in the middle of the file
 #   points.*    a point file, which the import does not read
 #   upper/      the sample's regions with the table named regions.DBF
 #   streams.*   three arcs whose values are a number, the largest double and
 #               a text, for colouring lines
 set -e
 cd "$(dirname "$0")"
-rm -rf deleted.* damaged.* points.* upper streams.* tmp.*
+rm -rf deleted.* damaged.* stray.* middle.* points.* upper streams.* tmp.*
 
 shpcreate deleted polygon
 shpadd deleted 0 0 0 1 1 1 1 0 0 0
@@ -37,6 +41,16 @@ shpadd tmp 2 0 2 1 3 1 3 0 2 0
 # Each record is 8 + 128 bytes after the 100-byte header: keep 40 bytes of
 # the third.
 head -c $((100 + 2 * 136 + 40)) tmp.shp >damaged.shp
+cp tmp.shp stray.shp
+cp tmp.shx stray.shx
+printf '12345' >>stray.shp
+dbfcreate stray -s NAME 8
+dbfadd stray "one"
+dbfadd stray "two"
+dbfadd stray "three"
+cp tmp.shp middle.shp
+# The second record's content length (bytes 4 to 7 of its header) becomes 1.
+printf '\000\000\000\001' | dd of=middle.shp bs=1 seek=$((100 + 136 + 4)) conv=notrunc 2>/dev/null
 rm -f tmp.*
 
 shpcreate points point
