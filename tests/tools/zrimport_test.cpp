@@ -701,9 +701,24 @@ TEST(ZrimportFields, Table_FieldsCountsAndCodePage) {
     std::filesystem::copy_file(zrtest::DataPath("tools/encoding/latin1.dbf"), dir.File("l.dbf"));
     ToolRun texts = Zrimport("fields '" + dir.File("l.dbf") + "'");
     EXPECT_NE(texts.out.find("code page: ISO-8859-1 (no code page given; the texts are not "
-                             "UTF-8)\n"),
+                             "UTF-8; guessed from the texts: read as ISO-8859-1 they hold no "
+                             "unlikely characters, read as CP850 3 unlikely characters"),
               std::string::npos)
         << texts.out;
+    // A DOS table with no clue at all (its language driver byte cleared).
+    std::vector<unsigned char> dos = zrtest::ReadFileBytes(zrtest::DataPath("tools/encoding/cp850.dbf"));
+    dos[29] = 0;
+    zrtest::WriteFileBytes(dir.File("d.dbf"), dos);
+    ToolRun guessed = Zrimport("fields '" + dir.File("d.dbf") + "'");
+    EXPECT_NE(guessed.out.find("code page: CP850 (no code page given; the texts are not UTF-8; "
+                               "guessed from the texts: read as CP850 they hold no unlikely "
+                               "characters, read as CP1252 "),
+              std::string::npos)
+        << guessed.out;
+    EXPECT_NE(guessed.out.find("--encoding names the code page)\n"), std::string::npos);
+    ToolRun told = Zrimport("fields '" + dir.File("d.dbf") + "' --encoding CP437");
+    EXPECT_NE(told.out.find("code page: CP437 (from --encoding)\n"), std::string::npos)
+        << told.out;
     ToolRun utf8 = Zrimport("fields tools/encoding/utf8.dbf");
     EXPECT_NE(utf8.out.find("code page: UTF-8 (no code page given; the texts are valid UTF-8)\n"),
               std::string::npos)
