@@ -225,4 +225,54 @@ TEST(Summary, DeletedAndAssigned_Counted) {
               "1 deleted record in d.dbf: 1 shape left off the map, rows left out of the CSV");
 }
 
+TEST(EmptyMarkers, OfEachFieldType_Table) {
+    using zrimport::EmptyMarker;
+    const struct {
+        char type;
+        const char* value;  // trimmed
+        EmptyMarker marker;
+    } cases[] = {
+        {'N', "*****", EmptyMarker::Overflow},
+        {'F', "*", EmptyMarker::Overflow},
+        {'n', "**", EmptyMarker::Overflow},
+        {'N', "12*", EmptyMarker::None},
+        {'N', "", EmptyMarker::None},
+        {'N', "0", EmptyMarker::None},
+        {'D', "00000000", EmptyMarker::ZeroDate},
+        {'D', "19990101", EmptyMarker::None},
+        {'D', "", EmptyMarker::None},
+        {'C', "*****", EmptyMarker::None},
+        {'C', "00000000", EmptyMarker::None},
+        {'L', "*", EmptyMarker::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zrimport::EmptyMarkerOf(c.type, c.value), c.marker)
+            << c.type << " '" << c.value << "'";
+}
+
+// The markers of a table are written empty and counted per field; texts
+// that look the same in character fields stay.
+TEST(EmptyMarkers, Table_WrittenEmptyAndCounted) {
+    zrimport::ImportOptions o;
+    o.Table = zrtest::DataPath("tools/flow/overflow.dbf");
+    o.Coefficients = {"Name", "Pop", "Founded", "Code"};
+    o.Assignments = {{"NAME", "Name"}, {"POP", "Pop"}, {"FOUNDED", "Founded"}, {"CODE", "Code"}};
+    zrimport::TableHeader table;
+    ASSERT_EQ(zrimport::ReadTableHeader(o.Table, table), "");
+    zrimport::TextConverter converter("ISO-8859-1");
+    zrimport::Values values;
+    ASSERT_FALSE(zrimport::ReadAttributes(o, table, converter, values).Failed());
+    ASSERT_TRUE(values.Read);
+    const std::vector<std::vector<std::string>> expected = {
+        {"North", "Big", "Blank", "South"},
+        {"12345", "", "", "250"},
+        {"19990101", "", "", "20011231"},
+        {"*****", "A1", "B2", "00000"},
+    };
+    EXPECT_EQ(values.Text, expected);
+    EXPECT_EQ(zrimport::MarkerLines(values),
+              (std::vector<std::string>{"POP: 1 value overflowed (*****), written empty",
+                                        "FOUNDED: 1 date is empty (00000000), written empty"}));
+}
+
 }  // namespace

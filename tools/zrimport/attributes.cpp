@@ -1,6 +1,8 @@
 #include "attributes.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include <gridkit/gridkit.h>
 #include <usersim/grid.h>
@@ -165,7 +167,82 @@ std::string OpenError(const zrArcViewDBFReader& reader) {
     return why && *why ? std::string(" (") + why + ")" : "";
 }
 
+// The field each coefficient's values came from: the dialog's matches when
+// the scripted user read them; after a person's answer, the one field whose
+// width is that of the texts delivered (each text is as wide as its field).
+std::vector<std::string> FieldsOf(const std::vector<std::string>& coefficients,
+                                  const DialogReport& report, const TableHeader& table,
+                                  const CharStarArray* data, unsigned long records, bool person) {
+    std::vector<std::string> fields(coefficients.size());
+    for (size_t k = 0; k < coefficients.size(); ++k) {
+        if (!person) {
+            for (const auto& [row, coef] : report.Picked)
+                if (coef == coefficients[k] && fields[k].empty() && row < report.Fields.size())
+                    fields[k] = report.Fields[row];
+            continue;
+        }
+        if (!data || !data[k].Pointers) continue;
+        const char* text = nullptr;
+        for (unsigned long r = 0; r < records && !text; ++r) text = data[k].Pointers[r];
+        if (!text) continue;
+        const int width = static_cast<int>(std::strlen(text));
+        int found = 0;
+        for (const TableField& f : table.Fields)
+            if (f.Width == width) {
+                if (found++ == 0) fields[k] = f.Name;
+            }
+        if (found != 1) fields[k].clear();
+    }
+    return fields;
+}
+
+bool AllOf(const std::string& s, char c) {
+    return !s.empty() && s.find_first_not_of(c) == std::string::npos;
+}
+
 }  // namespace
+
+EmptyMarker EmptyMarkerOf(char fieldType, const std::string& value) {
+    const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fieldType)));
+    if ((type == 'N' || type == 'F') && AllOf(value, '*')) return EmptyMarker::Overflow;
+    if (type == 'D' && AllOf(value, '0')) return EmptyMarker::ZeroDate;
+    return EmptyMarker::None;
+}
+
+void ClearEmptyMarkers(const TableHeader& table, Values& values) {
+    values.Markers.clear();
+    for (size_t k = 0; k < values.Text.size() && k < values.Fields.size(); ++k) {
+        const TableField* field = nullptr;
+        for (const TableField& f : table.Fields)
+            if (!values.Fields[k].empty() && f.Name == values.Fields[k]) field = &f;
+        if (!field) continue;
+        MarkerCount count;
+        count.Field = field->Name;
+        for (unsigned long r = 0; r < values.Text[k].size(); ++r) {
+            std::string& v = values.Text[k][r];
+            const EmptyMarker m = EmptyMarkerOf(field->Type, v);
+            if (m == EmptyMarker::None) continue;
+            if (values.IsDeleted(r)) continue;
+            if (count.Example.empty()) count.Example = v;
+            ++(m == EmptyMarker::Overflow ? count.Overflowed : count.ZeroDates);
+            v.clear();
+        }
+        if (count.Overflowed + count.ZeroDates > 0) values.Markers.push_back(count);
+    }
+}
+
+std::vector<std::string> MarkerLines(const Values& values) {
+    std::vector<std::string> lines;
+    for (const MarkerCount& m : values.Markers) {
+        const unsigned long n = m.Overflowed + m.ZeroDates;
+        const std::string what = m.Overflowed > 0
+                                     ? (n == 1 ? " value overflowed (" : " values overflowed (")
+                                     : (n == 1 ? " date is empty (" : " dates are empty (");
+        lines.push_back(ValidUtf8(m.Field) + ": " + std::to_string(n) + what + m.Example +
+                        "), written empty");
+    }
+    return lines;
+}
 
 const std::string* Values::Get(const std::string& coef, unsigned long record) const {
     for (size_t k = 0; k < Coefficients.size(); ++k)
@@ -260,6 +337,8 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
             values.Text[k][place[r]] = Trimmed(data[k].Pointers[r]);
     }
     KeepNulsInside(o, table, report, values);
+    values.Fields = FieldsOf(o.Coefficients, report, table, data, values.Delivered, person);
+    ClearEmptyMarkers(table, values);
     return {};
 }
 
