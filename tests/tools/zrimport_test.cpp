@@ -248,7 +248,7 @@ TEST(ZrimportImport, ZAndMFiles_DrawnWithTheNote) {
     };
     const Case cases[] = {
         {"geoid", "geoid.shp: arc Z file, 23 shapes, 46 parts, 2070 points", 23, 0},
-        {"polygonz", "polygonz.shp: polygon Z file, 1 shapes, 1 parts, 5 points", 1, 1},
+        {"polygonz", "polygonz.shp: polygon Z file, 1 shape, 1 part, 5 points", 1, 1},
         {"polylinem", "polylinem.shp: arc M file, 2 shapes, 2 parts, 6 points", 2, 0},
     };
     for (const Case& c : cases) {
@@ -347,7 +347,8 @@ TEST(ZrimportImport, Failures_ReportedOnStderr) {
         {"FIFO as table", "import sample/regions.shp --dbf '" + pipe + "'" + coefs, 1,
          "is a FIFO (named pipe), not a regular file"},
         {"device", "info /dev/zero", 1, "'/dev/zero' is a device, not a regular file"},
-        {"not a shapefile", "import sample/regions.dbf", 1, "is not a shapefile (file code"},
+        {"not a shapefile", "import sample/regions.dbf", 1,
+         "'sample/regions.dbf' is not a shapefile: it does not begin"},
         {"damaged in the middle", "import tools/flow/middle.shp", 1,
          "tools/flow/middle.shp: polygon (shape type 5) file: reading stopped at record 2 (byte "
          "offset 236): content length too short for the shape type; 1 of at least 2 records "
@@ -472,7 +473,7 @@ TEST(ZrimportImport, HostileTableHeader_BoundedOrRefused) {
          {0xFF, 0xFF, 0xFF, 0xFF},
          true,
          0,
-         "deleted.dbf: 4 records, 1 of 1 coefficients assigned",
+         "deleted.dbf: 4 records, 1 of 1 coefficient assigned",
          "record,N\n1,West\n3,\"Middle, east\"\n4,East\n"},
         {"header longer than the file",
          8,

@@ -122,7 +122,8 @@ RecordWalk WalkRecords(const std::string& path) {
         }
         const std::int32_t words = zrshp::LoadRecordHeader(header).Words;
         if (words < 2) {
-            walk.Stop = "the record's content length is " + std::to_string(words) + " words";
+            walk.Stop = "the record's content length is " + std::to_string(words) +
+                        (words == 1 ? " word" : " words");
             return walk;
         }
         const std::uint64_t bytes = 2 * static_cast<std::uint64_t>(words);
@@ -144,7 +145,8 @@ ShapeCounts CountShapes(const zrArcViewShapeReader& reader) {
         if (shape->ShapeType == zrShapeNull) {
             ++c.Nulls;
         } else if (auto* arc = dynamic_cast<zrArcViewArcShape*>(shape)) {
-            c.Parts += arc->NumParts;
+            // A multipoint is held as one part, but the format gives it none.
+            if (!dynamic_cast<zrArcViewMultiPointShape*>(arc)) c.Parts += arc->NumParts;
             c.Points += arc->NumPoints;
         } else if (dynamic_cast<zrArcViewPointShape*>(shape)) {
             ++c.Points;
@@ -170,8 +172,8 @@ Outcome ReadShapefile(const std::string& path, ShapeFile& file) {
     zrArcViewAnyShapeReader& reader = *file.Reader;
     reader.ReadShapes(nullptr);
     if (reader.GetFileCode() != zrshp::kFileCode)
-        return Fail(kExitFile, "'" + path + "' is not a shapefile (file code " +
-                                   std::to_string(reader.GetFileCode()) + ", expected 9994)");
+        return Fail(kExitFile, "'" + path + "' is not a shapefile: it does not begin as a " +
+                                   "shapefile's main file (.shp) does");
     if (file.Size < 100)
         return Fail(kExitFile, "'" + path + "' is not a shapefile (header cut short: " +
                                    std::to_string(file.Size) + " of 100 bytes)");
