@@ -280,12 +280,9 @@ TEST(Copy, NamesOfTheOutputs_comeFromTheOutputsBaseName) {
         std::string to, main, index;
     };
     const Case cases[] = {
-        {"out.shp", "out.shp", "out.shx"},
-        {"out", "out.shp", "out.shx"},
-        {"OUT.SHP", "OUT.SHP", "OUT.SHX"},
-        {"Out.Shp", "Out.Shp", "Out.shx"},
-        {"OUT", "OUT.shp", "OUT.shx"},
-        {"dir.v2/out", "dir.v2/out.shp", "dir.v2/out.shx"},
+        {"out.shp", "out.shp", "out.shx"}, {"out", "out.shp", "out.shx"},
+        {"OUT.SHP", "OUT.SHP", "OUT.SHX"}, {"Out.Shp", "Out.Shp", "Out.shx"},
+        {"OUT", "OUT.shp", "OUT.shx"},     {"dir.v2/out", "dir.v2/out.shp", "dir.v2/out.shx"},
     };
     for (const Case& c : cases) {
         zrimport::CopyFiles f = zrimport::PlanCopy(kParcels + ".shp", c.to);

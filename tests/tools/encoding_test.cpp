@@ -180,14 +180,24 @@ TEST(Encoding, Guess_Table) {
         const char* codePage;
         const char* why;  // a part of the reason
     } cases[] = {
-        {"DOS names", {"Bel\x82m", "C\xA2rdoba", "S\xC6o Lu\xA1s"}, "CP850",
+        {"DOS names",
+         {"Bel\x82m", "C\xA2rdoba", "S\xC6o Lu\xA1s"},
+         "CP850",
          "read as CP850 they hold no unlikely characters, read as CP1252 3 unlikely characters"},
-        {"DOS with the letters only CP850 has", {"Jo\xC6o", "Conce\x87\xC6o"}, "CP850",
+        {"DOS with the letters only CP850 has",
+         {"Jo\xC6o", "Conce\x87\xC6o"},
+         "CP850",
          "read as CP850 they hold no unlikely characters, read as CP1252 2 unlikely characters"},
-        {"Latin-1 names", {"S\xE3o Paulo", "Z\xFCrich", "\xC5lesund"}, "ISO-8859-1",
+        {"Latin-1 names",
+         {"S\xE3o Paulo", "Z\xFCrich", "\xC5lesund"},
+         "ISO-8859-1",
          "read as ISO-8859-1 they hold no unlikely characters, read as CP850 2 unlikely "
          "characters"},
-        {"Windows quotes and a euro", {"\x93" "Caf\xE9\x94", "5 \x80"}, "CP1252",
+        {"Windows quotes and a euro",
+         {"\x93"
+          "Caf\xE9\x94",
+          "5 \x80"},
+         "CP1252",
          "read as CP1252 they hold no unlikely characters"},
         {"a lone sign on a tie", {"10\xB0"}, "ISO-8859-1", ""},
         {"bytes no code page reads well", {"\x81\x8D\x8F"}, "CP850", ""},

@@ -125,7 +125,8 @@ TEST(Reproject, Projected_ShapeBoxesConverted) {
 TEST(Reproject, Geographic_Unchanged) {
     Reader r = Read("tools/reproject/lonlat.shp"), same = Read("tools/reproject/lonlat.shp");
     zrimport::CoordinateReport report;
-    EXPECT_EQ(zrimport::PrepareCoordinates(*r, "tools/reproject/lonlat.shp", "", report).Message, "");
+    EXPECT_EQ(zrimport::PrepareCoordinates(*r, "tools/reproject/lonlat.shp", "", report).Message,
+              "");
     EXPECT_FALSE(report.Converted);
     EXPECT_FALSE(report.Plane);
     EXPECT_TRUE(report.Notes.empty());
@@ -213,8 +214,7 @@ TEST(Reproject, CheckBoundingBox_Table) {
     } cases[] = {
         {"degrees", Box(10, 14, 46, 49), "the .prj", ""},
         {"world", Box(-180, 180, -90, 90), "the .prj", ""},
-        {"rounding at the edge", Box(-180.0000000001, 180.00000000000003, -90, 90), "the .prj",
-         ""},
+        {"rounding at the edge", Box(-180.0000000001, 180.00000000000003, -90, 90), "the .prj", ""},
         {"metres said to be degrees", Box(100000, 470000, 530000, 1220000), "the .prj",
          "f.shp: the coordinates are not degrees (x 100000 to 470000, y 530000 to 1220000) but "
          "the .prj says they are longitude and latitude; name the file's system with "
@@ -251,8 +251,7 @@ TEST(Reproject, WidenFlatBox_Table) {
         {"one point in degrees", Box(5, 5, 60, 60), true, Box(4.995, 5.005, 59.995, 60.005),
          "f.shp: the shapes lie on one point; the map is drawn in the box x 4.995 to 5.005, y "
          "59.995 to 60.005 around them"},
-        {"one point in a plane", Box(1000, 1000, 2000, 2000), false,
-         Box(500, 1500, 1500, 2500),
+        {"one point in a plane", Box(1000, 1000, 2000, 2000), false, Box(500, 1500, 1500, 2500),
          "f.shp: the shapes lie on one point; the map is drawn in the box x 500 to 1500, y 1500 "
          "to 2500 around them"},
         {"on a parallel", Box(8, 9.5, 50, 50), true, Box(8, 9.5, 49.25, 50.75),
@@ -420,7 +419,8 @@ TEST(Reproject, SourceCrs_Mistakes) {
         const char* message;  // its start
     } cases[] = {
         {"EPSG:999999", "--source-crs 'EPSG:999999' is not understood: PROJ does not read it"},
-        {"+proj=nonsense", "--source-crs '+proj=nonsense' is not understood: PROJ does not read it"},
+        {"+proj=nonsense",
+         "--source-crs '+proj=nonsense' is not understood: PROJ does not read it"},
         {"PROJCS[", "--source-crs 'PROJCS[' is not understood: PROJ does not read it"},
         {"+proj=merc +lon_0=0 +type=coordinate_operation",
          "--source-crs '+proj=merc +lon_0=0 +type=coordinate_operation' is not understood"},

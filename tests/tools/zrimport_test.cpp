@@ -707,7 +707,8 @@ TEST(ZrimportFields, Table_FieldsCountsAndCodePage) {
               std::string::npos)
         << texts.out;
     // A DOS table with no clue at all (its language driver byte cleared).
-    std::vector<unsigned char> dos = zrtest::ReadFileBytes(zrtest::DataPath("tools/encoding/cp850.dbf"));
+    std::vector<unsigned char> dos =
+        zrtest::ReadFileBytes(zrtest::DataPath("tools/encoding/cp850.dbf"));
     dos[29] = 0;
     zrtest::WriteFileBytes(dir.File("d.dbf"), dos);
     ToolRun guessed = Zrimport("fields '" + dir.File("d.dbf") + "'");
@@ -718,8 +719,7 @@ TEST(ZrimportFields, Table_FieldsCountsAndCodePage) {
         << guessed.out;
     EXPECT_NE(guessed.out.find("--encoding names the code page)\n"), std::string::npos);
     ToolRun told = Zrimport("fields '" + dir.File("d.dbf") + "' --encoding CP437");
-    EXPECT_NE(told.out.find("code page: CP437 (from --encoding)\n"), std::string::npos)
-        << told.out;
+    EXPECT_NE(told.out.find("code page: CP437 (from --encoding)\n"), std::string::npos) << told.out;
     ToolRun utf8 = Zrimport("fields tools/encoding/utf8.dbf");
     EXPECT_NE(utf8.out.find("code page: UTF-8 (no code page given; the texts are valid UTF-8)\n"),
               std::string::npos)

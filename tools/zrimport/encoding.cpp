@@ -358,7 +358,9 @@ std::vector<char32_t> CodePoints(std::string_view s) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < s.size();) {
         const size_t n = std::max<size_t>(Utf8Length(s.substr(i)), 1);
-        const auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
+        const auto b = [&](size_t k) {
+            return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]));
+        };
         char32_t c = b(0);
         if (n == 2) c = (c & 0x1F) << 6 | (b(1) & 0x3F);
         if (n == 3) c = (c & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
@@ -399,7 +401,8 @@ bool IsPunctuation(char32_t c) {
 
 // How unlikely the converted texts are: 10 for each surely wrong character,
 // 3 for a symbol between two letters, 2 for an accented capital after a
-// small letter, 1 for a symbol elsewhere that is not punctuation. `unlikely` counts the characters that scored.
+// small letter, 1 for a symbol elsewhere that is not punctuation. `unlikely` counts the characters
+// that scored.
 long Unlikeliness(const std::vector<std::string>& texts, const TextConverter& converter,
                   long& unlikely) {
     long score = 0;
@@ -456,9 +459,9 @@ Encoding GuessCodePage(const std::vector<std::string>& texts) {
         scores.push_back({name, value, unlikely});
     }
     // The first of the lowest wins: the Windows code page on a tie.
-    const Score best = *std::min_element(scores.begin(), scores.end(), [](const Score& a, const Score& b) {
-        return a.Value < b.Value;
-    });
+    const Score best =
+        *std::min_element(scores.begin(), scores.end(),
+                          [](const Score& a, const Score& b) { return a.Value < b.Value; });
     Encoding e;
     e.Name = best.Name;
     e.Source = EncodingSource::GuessedFromTexts;

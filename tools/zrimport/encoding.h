@@ -24,10 +24,10 @@ namespace zrimport {
 
 // Where a code page was found.
 enum class EncodingSource {
-    Option,          // --encoding
-    CpgFile,         // the .cpg file
-    LanguageDriver,  // byte 29 of the table's header
-    Utf8Texts,       // no clue, and the texts are valid UTF-8
+    Option,            // --encoding
+    CpgFile,           // the .cpg file
+    LanguageDriver,    // byte 29 of the table's header
+    Utf8Texts,         // no clue, and the texts are valid UTF-8
     GuessedFromTexts,  // no clue, the texts are not valid UTF-8: GuessCodePage
 };
 

@@ -174,8 +174,7 @@ Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSumma
     zrArcViewAnyShapeReader& reader = *file.Reader;
     CoordinateReport coordinates;
     if (Outcome r = PrepareCoordinates(reader, o.Shapefile, "", coordinates); r.Failed()) return r;
-    summary.Notes.insert(summary.Notes.begin(), coordinates.Notes.begin(),
-                         coordinates.Notes.end());
+    summary.Notes.insert(summary.Notes.begin(), coordinates.Notes.begin(), coordinates.Notes.end());
 
     if (o.ToScale)
         reader.ProjectShapesToScale(TPoint(o.OriginX, o.OriginY),

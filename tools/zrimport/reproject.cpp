@@ -342,8 +342,8 @@ std::string ConvertWith(zrArcViewShapeReader& reader, const LonLatConverter& con
         problem = ConvertShapes(reader, converter, shpPath);
         if (!problem.empty()) return problem;
         report.Converted = true;
-        report.Notes.push_back(shpPath + ": coordinates converted from " + converter.Name() +
-                               " (" + from + ") to longitude and latitude");
+        report.Notes.push_back(shpPath + ": coordinates converted from " + converter.Name() + " (" +
+                               from + ") to longitude and latitude");
     }
     std::string problem = CheckBoundingBox(reader.GetBoundingBox(), shpPath, from);
     if (!problem.empty()) return problem;

@@ -198,10 +198,10 @@ std::string StopText(const ShapeFile& file) {
     const ReadStop& s = file.Stop;
     const unsigned long read =
         file.Reader ? static_cast<unsigned long>(file.Reader->GetNumShapes()) : 0;
-    const std::string where = s.RecordNumber > 0 ? "at record " + std::to_string(s.RecordNumber) +
-                                                       " (byte offset " +
-                                                       std::to_string(s.ByteOffset) + ")"
-                                                 : "at byte offset " + std::to_string(s.ByteOffset);
+    const std::string where = s.RecordNumber > 0
+                                  ? "at record " + std::to_string(s.RecordNumber) +
+                                        " (byte offset " + std::to_string(s.ByteOffset) + ")"
+                                  : "at byte offset " + std::to_string(s.ByteOffset);
     const unsigned long atLeast = std::max(file.Walk.Records, read + 1);
     return "reading stopped " + where + ": " + s.Why + "; " + std::to_string(read) + " of " +
            (file.Walk.Complete ? "" : "at least ") + std::to_string(atLeast) + " records read";
@@ -212,9 +212,9 @@ std::string TailWarning(const ShapeFile& file) {
     if (!t.Present) return "";
     return file.Path + ": " + std::to_string(t.Bytes) + (t.Bytes == 1 ? " byte" : " bytes") +
            " after the last whole record (byte offset " + std::to_string(t.ByteOffset) +
-           " to the end of the file) " + (t.Bytes == 1 ? "is" : "are") +
-           " not a record and " + (t.Bytes == 1 ? "was" : "were") + " left out; " +
-           std::to_string(t.Records) + (t.Records == 1 ? " record" : " records") + " read";
+           " to the end of the file) " + (t.Bytes == 1 ? "is" : "are") + " not a record and " +
+           (t.Bytes == 1 ? "was" : "were") + " left out; " + std::to_string(t.Records) +
+           (t.Records == 1 ? " record" : " records") + " read";
 }
 
 Outcome UnusableReason(const ShapeFile& file) {

@@ -110,9 +110,9 @@ std::vector<std::string> SummaryLines(const ImportSummary& s) {
                         Counted(static_cast<long>(s.Coefficients), "coefficient", "coefficients") +
                         " assigned");
         if (s.Records != static_cast<unsigned long>(s.Shapes))
-            lines.push_back("warning: " +
-                            Counted(static_cast<long>(s.Records), "record", "records") + " for " +
-                            Counted(s.Shapes, "shape", "shapes"));
+            lines.push_back(
+                "warning: " + Counted(static_cast<long>(s.Records), "record", "records") + " for " +
+                Counted(s.Shapes, "shape", "shapes"));
     }
     if (s.Deleted > 0)
         lines.push_back(std::to_string(s.Deleted) + " deleted record" +
