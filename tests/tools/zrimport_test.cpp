@@ -377,7 +377,8 @@ TEST(ZrimportImport, Failures_ReportedOnStderr) {
          "unknown coefficient 'Pop' in --color-by"},
         {"unknown encoding", "import sample/regions.shp" + coefs + " --encoding KLINGON", 2,
          "unknown encoding 'KLINGON'"},
-        {"bad extent", "import sample/regions.shp --extent -5", 2, "--extent takes a positive"},
+        {"bad extent", "import sample/regions.shp --extent -5", 2,
+         "--extent takes a number from 10 to 100000"},
         {"extent and scale", "import sample/regions.shp --extent 500 --scale 10 --center 12,47", 2,
          "--extent excludes --scale"},
         {"extent and scale, = form",
@@ -597,6 +598,201 @@ TEST(ZrimportImport, PlaneAndFlatFiles_DrawnWithTheWayToPlaceThem) {
         EXPECT_EQ(svg.find("inf"), std::string::npos) << c.file;
         std::filesystem::remove(svgPath);
     }
+}
+
+// The British grid file copied without its .prj.
+std::string PlaneCopy(const zrtest::TempDir& dir) {
+    for (const char* ext : {".shp", ".shx", ".dbf"})
+        std::filesystem::copy_file(zrtest::DataPath(std::string("tools/reproject/bng") + ext),
+                                   dir.File(std::string("plane") + ext));
+    return dir.File("plane.shp");
+}
+
+// Named with --source-crs, the file without a .prj is drawn where ogr2ogr's
+// conversion of it (-s_srs EPSG:27700) is drawn; without it, as a plane of
+// one scale whose sides keep the proportions of ogr2ogr's coordinates.
+TEST(ZrimportImport, PlaneFile_AsOgr2ogrPlacesIt) {
+    zrtest::TempDir dir;
+    const std::string plane = PlaneCopy(dir);
+    ToolRun named = Zrimport("import '" + plane + "' --source-crs EPSG:27700 --svg '" +
+                             dir.File("named.svg") + "'");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.err.find("coordinates converted from OSGB36 / British National Grid "
+                             "(--source-crs EPSG:27700) to longitude and latitude"),
+              std::string::npos)
+        << named.err;
+    ToolRun ogr = Zrimport("import tools/reproject/bng_srs.shp --svg '" + dir.File("ogr.svg") + "'");
+    ASSERT_EQ(ogr.status, 0) << ogr.err;
+    const std::vector<double> a = PathNumbers(zrtest::ReadFileText(dir.File("named.svg")));
+    const std::vector<double> b = PathNumbers(zrtest::ReadFileText(dir.File("ogr.svg")));
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GE(a.size(), 14u);  // 7 points
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1.0) << "number " << i;
+
+    // ogr2ogr's coordinates of the file: x 239559 to 344529, y 723952 to 864963.
+    ToolRun drawn = Zrimport("import '" + plane + "' --svg '" + dir.File("plane.svg") + "'");
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(drawn.err.find("drawn as a plane, one scale on both axes, north up"),
+              std::string::npos)
+        << drawn.err;
+    const Range r = PathRange(zrtest::ReadFileText(dir.File("plane.svg")));
+    EXPECT_NEAR(r.maxY - r.minY, 1000, 0.01);
+    EXPECT_NEAR(r.maxX - r.minX, 1000 * (344529.1939 - 239559.3762) / (864962.9777 - 723951.5278),
+                0.01);
+}
+
+// pyshp's corrupt_too_long.shp case: stray bytes after the last record.
+TEST(ZrimportImport, StrayBytes_ImportedAndCopiedWithTheWarning) {
+    const char* const warning =
+        "zrimport: warning: tools/flow/stray.shp: 5 bytes after the last whole record (byte "
+        "offset 508 to the end of the file) are not a record and were left out; 3 records read";
+    ToolRun r = Zrimport("import tools/flow/stray.shp --coef Name --assign NAME=Name");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "record,Name\n1,one\n2,two\n3,three\n");
+    EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("825373492"), std::string::npos) << r.err;
+
+    zrtest::TempDir dir;
+    ToolRun copy = Zrimport("copy tools/flow/stray.shp '" + dir.File("c.shp") + "'");
+    ASSERT_EQ(copy.status, 0) << copy.err;
+    EXPECT_NE(copy.err.find(warning), std::string::npos) << copy.err;
+    ToolRun info = Zrimport("info '" + dir.File("c.shp") + "'");
+    EXPECT_NE(info.out.find("records: 3 by the record headers, 3 read\n"), std::string::npos)
+        << info.out;
+    EXPECT_EQ(info.err, "");
+}
+
+// dBASE's markers for no value: written empty, missing for the colours, and
+// counted per field.
+TEST(ZrimportImport, OverflowMarkers_WrittenEmptyAndCounted) {
+    ToolRun r = Zrimport(
+        "import tools/flow/overflow.shp --coef Name,Pop,Founded,Code --assign NAME=Name "
+        "--assign POP=Pop --assign FOUNDED=Founded --assign CODE=Code --color-by Pop");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "record,Name,Pop,Founded,Code\n"
+              "1,North,12345,19990101,*****\n"
+              "2,Big,,,A1\n"
+              "3,Blank,,,B2\n"
+              "4,South,250,20011231,00000\n");
+    EXPECT_NE(r.err.find("zrimport: POP: 1 value overflowed (*****), written empty\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("zrimport: FOUNDED: 1 date is empty (00000000), written empty\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("2 values are missing"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("not a number"), std::string::npos) << r.err;
+}
+
+// A DOS table with neither a .cpg nor a language driver byte.
+TEST(ZrimportImport, DosTableWithoutClue_ReadAsCp850) {
+    zrtest::TempDir dir;
+    for (const char* ext : {".shp", ".shx"})
+        std::filesystem::copy_file(zrtest::DataPath(std::string("tools/encoding/cp850") + ext),
+                                   dir.File(std::string("dos") + ext));
+    std::vector<unsigned char> table =
+        zrtest::ReadFileBytes(zrtest::DataPath("tools/encoding/cp850.dbf"));
+    table[29] = 0;
+    zrtest::WriteFileBytes(dir.File("dos.dbf"), table);
+    const std::string args = "import '" + dir.File("dos.shp") + "' --coef Name --assign NAME=Name";
+    ToolRun r = Zrimport(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "record,Name\n1,S\xC3\xA3o Paulo\n2,Z\xC3\xBCrich & <Baden>\n"
+              "3,\"\xC3\x86r\xC3\xB8sk\xC3\xB8"
+              "bing \"\"\xC3\x98\"\"\"\n");
+    EXPECT_NE(r.err.find(": CP850 (no code page given; the texts are not UTF-8; guessed from the "
+                         "texts: read as CP850 they hold no unlikely characters"),
+              std::string::npos)
+        << r.err;
+    // --encoding always wins.
+    ToolRun told = Zrimport(args + " --encoding CP437");
+    ASSERT_EQ(told.status, 0) << told.err;
+    EXPECT_NE(told.err.find(": CP437 (from --encoding)"), std::string::npos) << told.err;
+}
+
+// Nothing asked for that cannot be given, and nothing given that was not
+// asked for: each is a usage error with its reason, and nothing is written.
+TEST(ZrimportImport, NoEmptySuccess_Table) {
+    zrtest::TempDir dir;
+    const std::string plane = PlaneCopy(dir);
+    const std::string svg = " --svg '" + dir.File("m.svg") + "'";
+    const std::string sample = "import sample/regions.shp";
+    const struct {
+        const char* name;
+        std::string args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"coefficients with nobody to answer", sample + " --coef Name" + svg, 2,
+         "zrimport: the field matching dialog has nobody to answer it (ZR_HEADLESS is set); give "
+         "--assign FIELD=COEF for each field to read, or --show where a display answers; nothing "
+         "was written\n"},
+        {"a CSV without coefficients", sample + " --csv '" + dir.File("v.csv") + "'" + svg, 2,
+         "--csv needs --coef: the CSV holds the values of the coefficients"},
+        {"extent too large", sample + " --extent 1e15" + svg, 2,
+         "--extent takes a number from 10 to 100000"},
+        {"extent beyond doubles", sample + " --extent 1e308" + svg, 2,
+         "--extent takes a number from 10 to 100000"},
+        {"extent too small", sample + " --extent 1e-6" + svg, 2,
+         "--extent takes a number from 10 to 100000"},
+        {"scale too large", sample + " --scale 1e15 --center 12,47" + svg, 2,
+         "--scale takes a number from 0.000001 to 1000000000"},
+        {"scale too small", sample + " --scale 1e-9 --center 12,47" + svg, 2,
+         "--scale takes a number from 0.000001 to 1000000000"},
+        {"both to standard output", sample + " --coef Name --assign NAME=Name --svg -", 2,
+         "--svg - and the CSV would both go to standard output"},
+        {"both dashes", sample + " --coef Name --assign NAME=Name --svg - --csv -", 2,
+         "--svg - and the CSV would both go to standard output"},
+        {"unknown system", "import '" + plane + "' --source-crs EPSG:999999" + svg, 2,
+         "--source-crs 'EPSG:999999' is not understood"},
+        {"scale on a plane", "import '" + plane + "' --scale 10 --center 12,47" + svg, 2,
+         "--scale draws longitude and latitude"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun r = Zrimport(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("m.svg")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("v.csv")));
+    }
+    // A display that does not answer is named.
+    ToolRun unanswered = zrtest::RunTool(
+        "env", std::string("-u ZR_HEADLESS DISPLAY=:97 '") + ZRIMPORT_PATH + "' " + sample +
+                   " --coef Name" + svg);
+    EXPECT_EQ(unanswered.status, 2);
+    EXPECT_TRUE(unanswered.err.find("(cannot open display ':97')") != std::string::npos ||
+                unanswered.err.find("built without the on-screen presenter") != std::string::npos)
+        << unanswered.err;
+    // An import that writes nothing says so.
+    ToolRun bare = Zrimport(sample);
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    EXPECT_NE(bare.err.find("zrimport: nothing was written: give --svg FILE for the map or "
+                            "--coef with --assign for the values\n"),
+              std::string::npos)
+        << bare.err;
+    // The bounds themselves are accepted.
+    for (const char* extent : {"10", "100000"}) {
+        ToolRun edge = Zrimport(sample + " --extent " + extent + svg);
+        EXPECT_EQ(edge.status, 0) << extent << ": " << edge.err;
+    }
+}
+
+// "-" is standard output for the SVG as for the CSV.
+TEST(ZrimportImport, SvgToStandardOutput) {
+    ToolRun r = Zrimport("import sample/regions.shp --svg -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("<svg xmlns=", 0), 0u) << r.out.substr(0, 80);
+    EXPECT_EQ(Count(r.out, "<path "), 6);  // one per shape
+    zrtest::TempDir dir;
+    ToolRun both = Zrimport(std::string(kSampleArgs) + " --svg - --csv '" + dir.File("v.csv") + "'");
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out.rfind("<svg xmlns=", 0), 0u);
+    EXPECT_EQ(zrtest::ReadFileText(dir.File("v.csv")), kSampleCsv);
+    EXPECT_FALSE(std::filesystem::exists("-"));
 }
 
 TEST(ZrimportImport, UpperCaseTable_FoundBesideTheShapefile) {

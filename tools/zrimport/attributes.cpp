@@ -34,6 +34,7 @@ struct DialogReport {
     std::vector<std::string> NotPicked;
     std::vector<std::string> Chosen;                     // the grid's choices when OK was pressed
     std::vector<std::pair<size_t, std::string>> Picked;  // field row (from 0), coefficient
+    bool Cancelled = false;  // a person closed the dialog without OK
 };
 
 // Queues the user who answers the field matching dialog: reads the field
@@ -90,6 +91,8 @@ owl::TModalPresenter ScreenPresenter = nullptr;
 void PresentToPerson(TDialog& dialog) {
     if (PersonReport) PersonReport->Opened = true;
     if (ScreenPresenter) ScreenPresenter(dialog);
+    // A dialog the presenter leaves open is ended as Cancel.
+    if (PersonReport) PersonReport->Cancelled = dialog.GetReturnValue() != IDOK;
 }
 
 // Shows the dialog to the person when `force` or a display allows it, with
@@ -281,19 +284,19 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
     DialogReport report;
     usersim::UserInterface ui;
     bool person = false;
+    // Why no person can answer the dialog.
+    std::string why = "this zrimport was built without the on-screen presenter (FLTK)";
 #ifdef ZRIMPORT_PRESENTER
-    if (o.Show || o.Assignments.empty()) {
-        std::string why;
-        person = InstallPerson(/*force=*/o.Show, report, why);
-        if (o.Show && !person)
-            return Fail(kExitFile, "cannot show the field matching dialog: " + why);
-    }
-#else
-    if (o.Show)
-        return Fail(kExitFile,
-                    "cannot show the field matching dialog: this zrimport was built without the "
-                    "on-screen presenter (FLTK)");
+    if (o.Show || o.Assignments.empty()) person = InstallPerson(/*force=*/o.Show, report, why);
 #endif
+    if (o.Show && !person) return Fail(kExitFile, "cannot show the field matching dialog: " + why);
+    // Without choices the scripted user would press OK on an empty grid and
+    // every value would come out empty.
+    if (!person && o.Assignments.empty())
+        return Fail(kExitUsage,
+                    "the field matching dialog has nobody to answer it (" + why +
+                        "); give --assign FIELD=COEF for each field to read, or --show where a "
+                        "display answers; nothing was written");
     if (!person) QueueDialogUser(ui, o, report);
     std::vector<char> name = CString(o.Table);
     zrArcViewDBFReader reader(name.data(), fieldSelector);
@@ -303,6 +306,8 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
 
     if (!report.Opened)
         return Fail(kExitFile, "'" + o.Table + "' is not a dBASE table" + OpenError(reader));
+    if (person && report.Cancelled)
+        return Fail(kExitFile, "the field matching dialog was cancelled; nothing was written");
     if (!report.Unknown.empty()) {
         std::string fields;
         for (const std::string& f : report.Fields)

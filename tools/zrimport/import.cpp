@@ -123,9 +123,12 @@ std::string Csv(const Values& values, bool terminal) {
 }
 
 // Reads the shapefile and refuses one that import and copy cannot use.
+// Bytes after the last record are left out with a warning.
 Outcome OpenShapefile(const std::string& path, ShapeFile& file) {
     if (Outcome r = ReadShapefile(path, file); r.Failed()) return r;
-    return UnusableReason(file);
+    if (Outcome r = UnusableReason(file); r.Failed()) return r;
+    if (file.Tail.Present) Note("warning: " + TailWarning(file));
+    return {};
 }
 
 // The table's own header, read also when no values are asked for: its
@@ -165,6 +168,8 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
     summary.Notes.push_back("code page of " + o.Table + ": " + DescribeEncoding(encoding));
     const std::string warning = EncodingWarning(encoding);
     if (!warning.empty()) summary.Notes.push_back(warning);
+    for (MarkerCount& m : values.Markers) m.Field = converter.ToUtf8(m.Field);
+    for (const std::string& line : MarkerLines(values)) summary.Notes.push_back(line);
     return {};
 }
 
@@ -173,7 +178,13 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
 Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSummary& summary) {
     zrArcViewAnyShapeReader& reader = *file.Reader;
     CoordinateReport coordinates;
-    if (Outcome r = PrepareCoordinates(reader, o.Shapefile, "", coordinates); r.Failed()) return r;
+    if (Outcome r = PrepareCoordinates(reader, o.Shapefile, o.SourceCrs, coordinates); r.Failed())
+        return r;
+    if (coordinates.Plane && o.ToScale)
+        return Fail(kExitUsage, "--scale draws longitude and latitude, and the coordinates of " +
+                                    o.Shapefile +
+                                    " are not degrees; name its system with --source-crs, or "
+                                    "draw it as a plane with --extent");
     summary.Notes.insert(summary.Notes.begin(), coordinates.Notes.begin(), coordinates.Notes.end());
 
     if (o.ToScale)
@@ -321,9 +332,14 @@ Outcome WriteOutput(const std::string& path, const std::string& bytes, bool wait
 // The SVG map when asked for, and the values as CSV when any were asked for.
 Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Values& values,
                            const Legend& legend) {
-    if (!o.Svg.empty())
+    if (o.Svg == "-")
+        WriteStdout(Svg(map, o, values, legend));
+    else if (!o.Svg.empty())
         if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend), !o.NoWait); r.Failed())
             return r;
+    if (o.Svg.empty() && o.Coefficients.empty())
+        Note("nothing was written: give --svg FILE for the map or --coef with --assign for the "
+             "values");
     if (o.Coefficients.empty()) return {};
     const std::string csv = Csv(values, IsTerminalOutput(o.Csv));
     if (!o.Csv.empty() && o.Csv != "-") return WriteOutput(o.Csv, csv, !o.NoWait);
