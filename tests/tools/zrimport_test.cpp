@@ -596,6 +596,11 @@ TEST(ZrimportImport, PlaneAndFlatFiles_DrawnWithTheWayToPlaceThem) {
         const std::string svg = zrtest::ReadFileText(svgPath);
         EXPECT_EQ(svg.find("nan"), std::string::npos) << c.file;
         EXPECT_EQ(svg.find("inf"), std::string::npos) << c.file;
+        // The picture is the box around the shapes, not a strip along them.
+        std::smatch size;
+        ASSERT_TRUE(std::regex_search(svg, size, std::regex("width=\"([0-9]+)\" height=\"([0-9]+)\"")));
+        EXPECT_GT(std::stoi(size[1].str()), 400) << c.file;
+        EXPECT_GT(std::stoi(size[2].str()), 400) << c.file;
         std::filesystem::remove(svgPath);
     }
 }

@@ -87,12 +87,13 @@ ColourClasses ClassesOf(const Values& values, const std::string& coef, bool line
 
 // The map as SVG, each shape titled with its record and values.
 std::string Svg(const TLWindow& map, const ImportOptions& o, const Values& values,
-                const Legend& legend) {
+                const Legend& legend, const std::vector<SvgPoint>& frame) {
     SvgMap svg;
     svg.Shapes = SvgShapesOf(map);
     svg.Legend = legend;
     svg.YUp = !o.ToScale;
     if (!o.ToScale) svg.MaxSize = o.Extent;
+    svg.Frame = frame;
     for (SvgShape& shape : svg.Shapes) {
         const unsigned long record = static_cast<unsigned long>(shape.Record - 1);
         shape.Title = "record " + std::to_string(shape.Record);
@@ -175,7 +176,10 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
 
 // The library's projections take degrees: a projected file is converted
 // first, and a box that cannot be drawn is refused.
-Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSummary& summary) {
+// Shapes on one point or one line get `frame`: the corners of the box drawn
+// around them, projected as the shapes are.
+Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSummary& summary,
+                      std::vector<SvgPoint>& frame) {
     zrArcViewAnyShapeReader& reader = *file.Reader;
     CoordinateReport coordinates;
     if (Outcome r = PrepareCoordinates(reader, o.Shapefile, o.SourceCrs, coordinates); r.Failed())
@@ -197,6 +201,19 @@ Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSumma
         reader.ProjectAnyShapesToSurface(o.Extent);
     else
         reader.ProjectShapesToSurface(o.Extent);
+    if (coordinates.Widened && !o.ToScale) {
+        const zrDoubleRect& b = reader.GetBoundingBox();
+        zrArcViewPoint far{b.right, b.bottom};
+        if (coordinates.Plane) {
+            far = PlanePoint(b, o.Extent, far);
+        } else {
+            reader.ProjectPointToSurface(far);
+            far.x *= reader.GetExtentFactor();
+            far.y *= reader.GetExtentFactor();
+        }
+        // The near corner (left, top) is the surface's origin.
+        frame = {SvgPoint{0, 0}, SvgPoint{far.x, far.y}};
+    }
     if (file.AnyType && (reader.FileHasZ() || reader.FileHasM()))
         summary.Notes.push_back("note: the Z and M values of " + ShapeTypeLabel(file.Type) +
                                 " files are dropped; the map shows x and y");
@@ -331,11 +348,12 @@ Outcome WriteOutput(const std::string& path, const std::string& bytes, bool wait
 
 // The SVG map when asked for, and the values as CSV when any were asked for.
 Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Values& values,
-                           const Legend& legend) {
+                           const Legend& legend, const std::vector<SvgPoint>& frame) {
     if (o.Svg == "-")
-        WriteStdout(Svg(map, o, values, legend));
+        WriteStdout(Svg(map, o, values, legend, frame));
     else if (!o.Svg.empty())
-        if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend), !o.NoWait); r.Failed())
+        if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend, frame), !o.NoWait);
+            r.Failed())
             return r;
     if (o.Svg.empty() && o.Coefficients.empty())
         Note("nothing was written: give --svg FILE for the map or --coef with --assign for the "
@@ -407,13 +425,14 @@ int RunImport(const ImportOptions& o) {
     Values values;
     if (Outcome r = ReadTableFlags(o, table, summary); r.Failed()) return Print(r);
     if (Outcome r = ReadValues(o, table.Header, values, summary); r.Failed()) return Print(r);
-    if (Outcome r = ProjectShapes(o, file, summary); r.Failed()) return Print(r);
+    std::vector<SvgPoint> frame;
+    if (Outcome r = ProjectShapes(o, file, summary, frame); r.Failed()) return Print(r);
     const Colouring colours = ColourShapes(o, file.Type, values, summary);
     TLWindow map;
     DrawShapes(*file.Reader, o, table, colours, map, summary);
     SummarizeImport(o, file, box, map, table, values, summary);
     for (const std::string& line : SummaryLines(summary)) Note(line);
-    return Print(WriteImportOutputs(o, map, values, colours.Legend));
+    return Print(WriteImportOutputs(o, map, values, colours.Legend, frame));
 }
 
 }  // namespace zrimport

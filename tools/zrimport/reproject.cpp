@@ -303,14 +303,15 @@ std::string WidenFlatBox(zrArcViewShapeReader& reader, bool degrees, const std::
            " around them";
 }
 
-void ProjectPlaneToSurface(zrArcViewShapeReader& reader, double extent) {
-    const zrDoubleRect box = reader.GetBoundingBox();
+zrArcViewPoint PlanePoint(const zrDoubleRect& box, double extent, zrArcViewPoint p) {
     const double size = std::fmax(box.right - box.left, box.top - box.bottom);
     const double factor = size > 0 ? extent / size : 1;
-    auto place = [&](zrArcViewPoint& p) {
-        p.x = (p.x - box.left) * factor;
-        p.y = (p.y - box.top) * factor;
-    };
+    return {(p.x - box.left) * factor, (p.y - box.top) * factor};
+}
+
+void ProjectPlaneToSurface(zrArcViewShapeReader& reader, double extent) {
+    const zrDoubleRect box = reader.GetBoundingBox();
+    auto place = [&](zrArcViewPoint& p) { p = PlanePoint(box, extent, p); };
     for (long i = 0; i < reader.GetNumShapes(); ++i) {
         zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
         if (auto* arc = dynamic_cast<zrArcViewArcShape*>(shape)) {
@@ -349,6 +350,7 @@ std::string ConvertWith(zrArcViewShapeReader& reader, const LonLatConverter& con
     if (!problem.empty()) return problem;
     const std::string widened = WidenFlatBox(reader, true, shpPath);
     if (!widened.empty()) report.Notes.push_back(widened);
+    report.Widened = !widened.empty();
     return "";
 }
 
@@ -392,6 +394,7 @@ Outcome PrepareCoordinates(zrArcViewShapeReader& reader, const std::string& shpP
                                converter.Error() + "); the coordinates are taken as degrees");
         const std::string widened = WidenFlatBox(reader, true, shpPath);
         if (!widened.empty()) report.Notes.push_back(widened);
+        report.Widened = !widened.empty();
         return {};
     }
 
@@ -407,6 +410,7 @@ Outcome PrepareCoordinates(zrArcViewShapeReader& reader, const std::string& shpP
     }
     const std::string widened = WidenFlatBox(reader, !report.Plane, shpPath);
     if (!widened.empty()) report.Notes.push_back(widened);
+    report.Widened = !widened.empty();
     return {};
 }
 

@@ -27,6 +27,7 @@
 
 class zrArcViewShapeReader;
 class zrDoubleRect;
+class zrArcViewPoint;
 
 namespace zrimport {
 
@@ -97,11 +98,14 @@ std::string WidenFlatBox(zrArcViewShapeReader& reader, bool degrees, const std::
 // edge and y growing north to 0 at its top edge, as the library's surface
 // projection places longitude and latitude.
 void ProjectPlaneToSurface(zrArcViewShapeReader& reader, double extent);
+// Where that drawing puts the point `p` of a file whose box is `box`.
+zrArcViewPoint PlanePoint(const zrDoubleRect& box, double extent, zrArcViewPoint p);
 
 // What PrepareCoordinates did.
 struct CoordinateReport {
     bool Converted = false;          // points converted to longitude and latitude
     bool Plane = false;              // not degrees and no system: to be drawn as a plane
+    bool Widened = false;            // the box was flat and now holds the shapes with room
     std::string System;              // the system PROJ read, when there is one
     std::vector<std::string> Notes;  // lines for the summary
 };
