@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -540,7 +541,7 @@ TEST(ZrimportImport, CodePages_Utf8QuotedAndEscaped) {
 // Every coordinate of the SVG's paths in order.
 std::vector<double> PathNumbers(const std::string& svg) {
     std::vector<double> numbers;
-    static const std::regex path("d=\"([^\"]*)\"");
+    static const std::regex path("<path d=\"([^\"]*)\"");
     static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
     for (std::sregex_iterator p(svg.begin(), svg.end(), path), end; p != end; ++p) {
         const std::string d = (*p)[1].str();
@@ -631,7 +632,7 @@ TEST(ZrimportImport, PlaneFile_AsOgr2ogrPlacesIt) {
     const std::vector<double> a = PathNumbers(zrtest::ReadFileText(dir.File("named.svg")));
     const std::vector<double> b = PathNumbers(zrtest::ReadFileText(dir.File("ogr.svg")));
     ASSERT_EQ(a.size(), b.size());
-    ASSERT_GE(a.size(), 14u);  // 7 points
+    ASSERT_EQ(a.size(), 14u);  // 7 points
     for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1.0) << "number " << i;
 
     // ogr2ogr's coordinates of the file: x 239559 to 344529, y 723952 to 864963.
@@ -644,6 +645,79 @@ TEST(ZrimportImport, PlaneFile_AsOgr2ogrPlacesIt) {
     EXPECT_NEAR(r.maxY - r.minY, 1000, 0.01);
     EXPECT_NEAR(r.maxX - r.minX, 1000 * (344529.1939 - 239559.3762) / (864962.9777 - 723951.5278),
                 0.01);
+}
+
+// Every point of the lines ogr2ogr reads from `shp`, converted from `from`
+// to `to` when they are given, in file order.
+std::vector<std::pair<double, double>> Ogr2ogrPoints(const zrtest::TempDir& dir,
+                                                     const std::string& shp,
+                                                     const std::string& from = "",
+                                                     const std::string& to = "") {
+    const std::string csv = dir.File("ogr.csv");
+    std::filesystem::remove(csv);
+    const std::string srs = from.empty() ? "" : " -s_srs " + from + " -t_srs " + to;
+    ToolRun r = zrtest::RunTool("ogr2ogr", "-f CSV '" + csv + "' '" + shp + "'" + srs +
+                                               " -lco GEOMETRY=AS_WKT");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string text = zrtest::ReadFileText(csv);
+    std::vector<std::pair<double, double>> points;
+    for (size_t at = text.find("LINESTRING ("); at != std::string::npos;
+         at = text.find("LINESTRING (", at + 1)) {
+        std::string list = text.substr(at + 12, text.find(')', at) - at - 12);
+        for (char& ch : list)
+            if (ch == ',') ch = ' ';
+        std::istringstream in(list);
+        for (double x, y; in >> x >> y;) points.emplace_back(x, y);
+    }
+    return points;
+}
+
+// A real plane file (r-cran-maptools' fylk-val.shp, UTM zone 33N without a
+// .prj): drawn with one scale where ogr2ogr's coordinates put its points, and
+// with --source-crs where ogr2ogr -s_srs puts them.
+TEST(ZrimportImport, RealPlaneFile_AsOgr2ogrReadsIt) {
+    zrtest::TempDir dir;
+    const std::string file = "tools/real/fylk-val.shp";
+    const auto ogr = Ogr2ogrPoints(dir, file);
+    ASSERT_EQ(ogr.size(), 1191u);
+    double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (const auto& [x, y] : ogr) {
+        left = std::fmin(left, x), right = std::fmax(right, x);
+        bottom = std::fmin(bottom, y), top = std::fmax(top, y);
+    }
+    ToolRun plane = Zrimport("import " + file + " --svg '" + dir.File("plane.svg") + "'");
+    ASSERT_EQ(plane.status, 0) << plane.err;
+    EXPECT_NE(plane.err.find("drawn as a plane, one scale on both axes, north up"),
+              std::string::npos)
+        << plane.err;
+    const std::vector<double> drawn = PathNumbers(zrtest::ReadFileText(dir.File("plane.svg")));
+    ASSERT_EQ(drawn.size(), 2 * ogr.size());
+    const double factor = 1000 / std::fmax(right - left, top - bottom);
+    for (size_t i = 0; i < ogr.size(); ++i) {
+        // North up: SVG's y grows southwards from the box's top edge.
+        EXPECT_NEAR(drawn[2 * i], (ogr[i].first - left) * factor, 0.006) << "point " << i;
+        EXPECT_NEAR(drawn[2 * i + 1], (top - ogr[i].second) * factor, 0.006) << "point " << i;
+    }
+
+    // ogr2ogr's conversion to degrees, drawn by the tool, against the tool's own.
+    ToolRun ogrDegrees = zrtest::RunTool(
+        "ogr2ogr", "'" + dir.File("ll.shp") + "' " + file + " -s_srs EPSG:32633 -t_srs EPSG:4326");
+    ASSERT_EQ(ogrDegrees.status, 0) << ogrDegrees.err;
+    ToolRun named = Zrimport("import " + file + " --source-crs EPSG:32633 --svg '" +
+                             dir.File("named.svg") + "'");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.err.find("coordinates converted from WGS 84 / UTM zone 33N (--source-crs "
+                             "EPSG:32633)"),
+              std::string::npos)
+        << named.err;
+    ToolRun degrees = Zrimport("import '" + dir.File("ll.shp") + "' --svg '" +
+                               dir.File("ll.svg") + "'");
+    ASSERT_EQ(degrees.status, 0) << degrees.err;
+    const std::vector<double> a = PathNumbers(zrtest::ReadFileText(dir.File("named.svg")));
+    const std::vector<double> b = PathNumbers(zrtest::ReadFileText(dir.File("ll.svg")));
+    ASSERT_EQ(a.size(), 2 * ogr.size());
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 0.02) << "number " << i;
 }
 
 // pyshp's corrupt_too_long.shp case: stray bytes after the last record.
