@@ -241,8 +241,7 @@ TEST(Svg, Document_FrameHeldWithTheShapes) {
     map.Shapes.push_back(line);
     EXPECT_NE(zrimport::SvgDocument(map).find("width=\"1040\" height=\"40\""), std::string::npos);
     map.Frame = {{0, 0}, {100, -100}};
-    EXPECT_NE(zrimport::SvgDocument(map).find("width=\"1040\" height=\"1040\""),
-              std::string::npos);
+    EXPECT_NE(zrimport::SvgDocument(map).find("width=\"1040\" height=\"1040\""), std::string::npos);
     // A frame that is not finite is left out.
     map.Frame = {{INFINITY, std::nan("")}, {1e300, 0}};
     EXPECT_NE(zrimport::SvgDocument(map).find("width=\"1040\" height=\"40\""), std::string::npos);

@@ -599,7 +599,8 @@ TEST(ZrimportImport, PlaneAndFlatFiles_DrawnWithTheWayToPlaceThem) {
         EXPECT_EQ(svg.find("inf"), std::string::npos) << c.file;
         // The picture is the box around the shapes, not a strip along them.
         std::smatch size;
-        ASSERT_TRUE(std::regex_search(svg, size, std::regex("width=\"([0-9]+)\" height=\"([0-9]+)\"")));
+        ASSERT_TRUE(
+            std::regex_search(svg, size, std::regex("width=\"([0-9]+)\" height=\"([0-9]+)\"")));
         EXPECT_GT(std::stoi(size[1].str()), 400) << c.file;
         EXPECT_GT(std::stoi(size[2].str()), 400) << c.file;
         std::filesystem::remove(svgPath);
@@ -627,7 +628,8 @@ TEST(ZrimportImport, PlaneFile_AsOgr2ogrPlacesIt) {
                              "(--source-crs EPSG:27700) to longitude and latitude"),
               std::string::npos)
         << named.err;
-    ToolRun ogr = Zrimport("import tools/reproject/bng_srs.shp --svg '" + dir.File("ogr.svg") + "'");
+    ToolRun ogr =
+        Zrimport("import tools/reproject/bng_srs.shp --svg '" + dir.File("ogr.svg") + "'");
     ASSERT_EQ(ogr.status, 0) << ogr.err;
     const std::vector<double> a = PathNumbers(zrtest::ReadFileText(dir.File("named.svg")));
     const std::vector<double> b = PathNumbers(zrtest::ReadFileText(dir.File("ogr.svg")));
@@ -656,8 +658,8 @@ std::vector<std::pair<double, double>> Ogr2ogrPoints(const zrtest::TempDir& dir,
     const std::string csv = dir.File("ogr.csv");
     std::filesystem::remove(csv);
     const std::string srs = from.empty() ? "" : " -s_srs " + from + " -t_srs " + to;
-    ToolRun r = zrtest::RunTool("ogr2ogr", "-f CSV '" + csv + "' '" + shp + "'" + srs +
-                                               " -lco GEOMETRY=AS_WKT");
+    ToolRun r = zrtest::RunTool(
+        "ogr2ogr", "-f CSV '" + csv + "' '" + shp + "'" + srs + " -lco GEOMETRY=AS_WKT");
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string text = zrtest::ReadFileText(csv);
     std::vector<std::pair<double, double>> points;
@@ -710,8 +712,8 @@ TEST(ZrimportImport, RealPlaneFile_AsOgr2ogrReadsIt) {
                              "EPSG:32633)"),
               std::string::npos)
         << named.err;
-    ToolRun degrees = Zrimport("import '" + dir.File("ll.shp") + "' --svg '" +
-                               dir.File("ll.svg") + "'");
+    ToolRun degrees =
+        Zrimport("import '" + dir.File("ll.shp") + "' --svg '" + dir.File("ll.svg") + "'");
     ASSERT_EQ(degrees.status, 0) << degrees.err;
     const std::vector<double> a = PathNumbers(zrtest::ReadFileText(dir.File("named.svg")));
     const std::vector<double> b = PathNumbers(zrtest::ReadFileText(dir.File("ll.svg")));
@@ -839,9 +841,9 @@ TEST(ZrimportImport, NoEmptySuccess_Table) {
         EXPECT_FALSE(std::filesystem::exists(dir.File("v.csv")));
     }
     // A display that does not answer is named.
-    ToolRun unanswered = zrtest::RunTool(
-        "env", std::string("-u ZR_HEADLESS DISPLAY=:97 '") + ZRIMPORT_PATH + "' " + sample +
-                   " --coef Name" + svg);
+    ToolRun unanswered =
+        zrtest::RunTool("env", std::string("-u ZR_HEADLESS DISPLAY=:97 '") + ZRIMPORT_PATH + "' " +
+                                   sample + " --coef Name" + svg);
     EXPECT_EQ(unanswered.status, 2);
     EXPECT_TRUE(unanswered.err.find("(cannot open display ':97')") != std::string::npos ||
                 unanswered.err.find("built without the on-screen presenter") != std::string::npos)
@@ -867,7 +869,8 @@ TEST(ZrimportImport, SvgToStandardOutput) {
     EXPECT_EQ(r.out.rfind("<svg xmlns=", 0), 0u) << r.out.substr(0, 80);
     EXPECT_EQ(Count(r.out, "<path "), 6);  // one per shape
     zrtest::TempDir dir;
-    ToolRun both = Zrimport(std::string(kSampleArgs) + " --svg - --csv '" + dir.File("v.csv") + "'");
+    ToolRun both =
+        Zrimport(std::string(kSampleArgs) + " --svg - --csv '" + dir.File("v.csv") + "'");
     ASSERT_EQ(both.status, 0) << both.err;
     EXPECT_EQ(both.out.rfind("<svg xmlns=", 0), 0u);
     EXPECT_EQ(zrtest::ReadFileText(dir.File("v.csv")), kSampleCsv);

@@ -34,7 +34,7 @@ struct DialogReport {
     std::vector<std::string> NotPicked;
     std::vector<std::string> Chosen;                     // the grid's choices when OK was pressed
     std::vector<std::pair<size_t, std::string>> Picked;  // field row (from 0), coefficient
-    bool Cancelled = false;  // a person closed the dialog without OK
+    bool Cancelled = false;                              // a person closed the dialog without OK
 };
 
 // Queues the user who answers the field matching dialog: reads the field

@@ -81,17 +81,19 @@ Outcome TakeProjection(const RawImport& raw, ImportOptions& o) {
     // held in single precision by the map objects, lose their places.
     if (!raw.Extent.empty() &&
         (!ParseNumber(raw.Extent, o.Extent) || !(o.Extent >= kMinExtent && o.Extent <= kMaxExtent)))
-        return Wrong("--extent takes a number from 10 to 100000 (pixels on the map's longer side; "
-                     "a smaller map cannot be read, a larger one loses the precision of its "
-                     "points), not '" +
-                     raw.Extent + "'");
+        return Wrong(
+            "--extent takes a number from 10 to 100000 (pixels on the map's longer side; "
+            "a smaller map cannot be read, a larger one loses the precision of its "
+            "points), not '" +
+            raw.Extent + "'");
     if (!raw.Scale.empty()) {
         if (!ParseNumber(raw.Scale, o.LatScale) ||
             !(o.LatScale >= kMinScale && o.LatScale <= kMaxScale))
-            return Wrong("--scale takes a number from 0.000001 to 1000000000 (units per degree of "
-                         "latitude; beyond them the map's points are lost to the precision of "
-                         "its numbers), not '" +
-                         raw.Scale + "'");
+            return Wrong(
+                "--scale takes a number from 0.000001 to 1000000000 (units per degree of "
+                "latitude; beyond them the map's points are lost to the precision of "
+                "its numbers), not '" +
+                raw.Scale + "'");
         o.ToScale = true;
     }
     if (!raw.Center.empty() && !ParsePair(raw.Center, o.CenterLon, o.CenterLat))
@@ -125,12 +127,14 @@ Outcome CheckCoefficientNames(const ImportOptions& o) {
 // and a CSV needs values.
 Outcome CheckOutputs(const ImportOptions& o) {
     if (!o.Csv.empty() && o.Coefficients.empty())
-        return Wrong("--csv needs --coef: the CSV holds the values of the coefficients, and "
-                     "without --coef none are read");
+        return Wrong(
+            "--csv needs --coef: the CSV holds the values of the coefficients, and "
+            "without --coef none are read");
     const bool csvToStdout = !o.Coefficients.empty() && (o.Csv.empty() || o.Csv == "-");
     if (o.Svg == "-" && csvToStdout)
-        return Wrong("--svg - and the CSV would both go to standard output; give --csv FILE, "
-                     "or --svg FILE");
+        return Wrong(
+            "--svg - and the CSV would both go to standard output; give --csv FILE, "
+            "or --svg FILE");
     return {};
 }
 

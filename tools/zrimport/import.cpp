@@ -356,8 +356,9 @@ Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Va
             r.Failed())
             return r;
     if (o.Svg.empty() && o.Coefficients.empty())
-        Note("nothing was written: give --svg FILE for the map or --coef with --assign for the "
-             "values");
+        Note(
+            "nothing was written: give --svg FILE for the map or --coef with --assign for the "
+            "values");
     if (o.Coefficients.empty()) return {};
     const std::string csv = Csv(values, IsTerminalOutput(o.Csv));
     if (!o.Csv.empty() && o.Csv != "-") return WriteOutput(o.Csv, csv, !o.NoWait);

@@ -52,8 +52,8 @@ StrayTail TailOf(const ShapeFile& file, long shapesRead) {
         in.seekg(static_cast<std::streamoff>(walk.StopOffset));
         if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return tail;
         const std::int32_t words = zrshp::LoadRecordHeader(header).Words;
-        runsPast = words >= 2 &&
-                   2 * static_cast<std::uint64_t>(words) > left - zrshp::kRecordHeaderSize;
+        runsPast =
+            words >= 2 && 2 * static_cast<std::uint64_t>(words) > left - zrshp::kRecordHeaderSize;
     }
     if (left >= zrshp::kRecordHeaderSize && !runsPast) return tail;
     tail.Present = true;
