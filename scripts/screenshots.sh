@@ -3,7 +3,7 @@
 # docs/field-matching.png (the field matching dialog on the bundled sample,
 # three coefficients picked) and docs/gallery-tabs.png (the tabbed gallery on
 # its mixed-cell page). Needs a build with the gallery (ZR_BUILD_PRESENTER),
-# Xvfb, xdotool and ImageMagick's import (scripts/setup-deps.sh installs them).
+# Xvfb, xdotool and ImageMagick's import (scripts/setup-deps.sh --all installs them).
 #
 #   scripts/screenshots.sh [BUILD_DIR]     default: build
 set -euo pipefail

@@ -122,17 +122,27 @@ TEST(Copy, WithoutSideFiles_writeTheMainFileAndIndexOnly) {
     }
 }
 
-TEST(Copy, UpperCaseSideFiles_areCopiedUnderLowerCaseNames) {
-    TempDir dir;
-    CopyFile(kParcels + ".shp", dir.File("IN.SHP"));
-    CopyFile(kParcels + ".dbf", dir.File("IN.DBF"));
-    CopyFile(kParcels + ".prj", dir.File("IN.PRJ"));
-    ASSERT_EQ(0, Copy(dir.File("IN.SHP"), dir.File("OUT.SHP")).Status);
-    EXPECT_EQ((std::vector<std::string>{"IN.DBF", "IN.PRJ", "IN.SHP", "OUT.SHP", "OUT.dbf",
-                                        "OUT.prj", "OUT.shx"}),
-              zrtest::FolderNames(dir.Path()));
-    EXPECT_EQ(Read(kParcels + ".dbf"), Read(dir.File("OUT.dbf")));
-    EXPECT_EQ(Read(kParcels + ".prj"), Read(dir.File("OUT.prj")));
+// Side files found in either case; the copies take the case of the output's extension.
+TEST(Copy, UpperCaseSideFiles_areCopiedInTheCaseOfTheOutput) {
+    const struct {
+        const char* to;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"OUT.SHP", {"IN.DBF", "IN.PRJ", "IN.SHP", "OUT.DBF", "OUT.PRJ", "OUT.SHP", "OUT.SHX"}},
+        {"out.shp", {"IN.DBF", "IN.PRJ", "IN.SHP", "out.dbf", "out.prj", "out.shp", "out.shx"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CopyFile(kParcels + ".shp", dir.File("IN.SHP"));
+        CopyFile(kParcels + ".dbf", dir.File("IN.DBF"));
+        CopyFile(kParcels + ".prj", dir.File("IN.PRJ"));
+        ASSERT_EQ(0, Copy(dir.File("IN.SHP"), dir.File(c.to)).Status) << c.to;
+        EXPECT_EQ(c.names, zrtest::FolderNames(dir.Path())) << c.to;
+        const std::string base = dir.File(c.names[3].substr(0, 4));
+        const bool upper = c.names[3][4] == 'D';
+        EXPECT_EQ(Read(kParcels + ".dbf"), Read(base + (upper ? "DBF" : "dbf"))) << c.to;
+        EXPECT_EQ(Read(kParcels + ".prj"), Read(base + (upper ? "PRJ" : "prj"))) << c.to;
+    }
 }
 
 TEST(Copy, SideFilesOfAnEarlierCopy_thatTheInputLacks_areRemoved) {
@@ -270,10 +280,9 @@ TEST(Copy, NamesOfTheOutputs_comeFromTheOutputsBaseName) {
         std::string to, main, index;
     };
     const Case cases[] = {
-        {"out.shp", "out.shp", "out.shx"},
-        {"out", "out.shp", "out.shx"},
-        {"OUT.SHP", "OUT.SHP", "OUT.shx"},
-        {"dir.v2/out", "dir.v2/out.shp", "dir.v2/out.shx"},
+        {"out.shp", "out.shp", "out.shx"}, {"out", "out.shp", "out.shx"},
+        {"OUT.SHP", "OUT.SHP", "OUT.SHX"}, {"Out.Shp", "Out.Shp", "Out.shx"},
+        {"OUT", "OUT.shp", "OUT.shx"},     {"dir.v2/out", "dir.v2/out.shp", "dir.v2/out.shx"},
     };
     for (const Case& c : cases) {
         zrimport::CopyFiles f = zrimport::PlanCopy(kParcels + ".shp", c.to);
@@ -281,7 +290,9 @@ TEST(Copy, NamesOfTheOutputs_comeFromTheOutputsBaseName) {
         EXPECT_EQ(c.index, f.IndexOut);
         ASSERT_EQ(3u, f.Side.size());
         EXPECT_EQ(kParcels + ".cpg", f.Side[2].first);
-        EXPECT_EQ(c.index.substr(0, c.index.size() - 3) + "cpg", f.Side[2].second);
+        const bool upper = c.index.back() == 'X';
+        EXPECT_EQ(c.index.substr(0, c.index.size() - 3) + (upper ? "CPG" : "cpg"),
+                  f.Side[2].second);
     }
 }
 

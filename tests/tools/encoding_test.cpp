@@ -168,7 +168,58 @@ TEST(Encoding, Choose_FirstClueWins) {
     EXPECT_EQ(e.Name, "UTF-8");
     e = ChooseEncoding(all, {"x", "S\xE3o"});
     EXPECT_EQ(e.Name, "ISO-8859-1");
-    EXPECT_EQ(e.Source, EncodingSource::Latin1Fallback);
+    EXPECT_EQ(e.Source, EncodingSource::GuessedFromTexts);
+}
+
+// Texts with no clue that are not UTF-8: the code page under which they read
+// as words, the Windows one on a tie.
+TEST(Encoding, Guess_Table) {
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;
+        const char* codePage;
+        const char* why;  // a part of the reason
+    } cases[] = {
+        {"DOS names",
+         {"Bel\x82m", "C\xA2rdoba", "S\xC6o Lu\xA1s"},
+         "CP850",
+         "read as CP850 they hold no unlikely characters, read as CP1252 3 unlikely characters"},
+        {"DOS with the letters only CP850 has",
+         {"Jo\xC6o", "Conce\x87\xC6o"},
+         "CP850",
+         "read as CP850 they hold no unlikely characters, read as CP1252 2 unlikely characters"},
+        {"Latin-1 names",
+         {"S\xE3o Paulo", "Z\xFCrich", "\xC5lesund"},
+         "ISO-8859-1",
+         "read as ISO-8859-1 they hold no unlikely characters, read as CP850 2 unlikely "
+         "characters"},
+        {"Windows quotes and a euro",
+         {"\x93"
+          "Caf\xE9\x94",
+          "5 \x80"},
+         "CP1252",
+         "read as CP1252 they hold no unlikely characters"},
+        {"a lone sign on a tie", {"10\xB0"}, "ISO-8859-1", ""},
+        {"bytes no code page reads well", {"\x81\x8D\x8F"}, "CP850", ""},
+    };
+    for (const auto& c : cases) {
+        const zrimport::Encoding e = zrimport::GuessCodePage(c.texts);
+        EXPECT_EQ(e.Name, c.codePage) << c.name << ": " << e.Why;
+        EXPECT_EQ(e.Source, EncodingSource::GuessedFromTexts);
+        EXPECT_NE(e.Why.find(c.why), std::string::npos) << c.name << ": " << e.Why;
+        EXPECT_NE(e.Why.find("--encoding names the code page"), std::string::npos);
+    }
+    // What the user reads: which and why.
+    EncodingClues none;
+    EXPECT_EQ(zrimport::DescribeEncoding(ChooseEncoding(none, {"Bel\x82m"})),
+              "CP850 (no code page given; the texts are not UTF-8; guessed from the texts: read "
+              "as CP850 they hold no unlikely characters, read as CP1252 1 unlikely character "
+              "(control characters, box drawing, and symbols or capitals inside words mark a wrong "
+              "guess); "
+              "--encoding names the code page)");
+    // --encoding always wins.
+    none.Option = "ISO-8859-1";
+    EXPECT_EQ(ChooseEncoding(none, {"Bel\x82m"}).Name, "ISO-8859-1");
 }
 
 TEST(Encoding, Choose_UnknownCluesFallThrough) {
@@ -319,8 +370,9 @@ TEST(Encoding, Fixtures_EachTableByItsClue) {
         for (size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(conv.ToUtf8(stored[i]), names[i]) << c.table;
     }
-    // Without its .cpg the Latin-1 table is seen not to be UTF-8.
+    // Without their clues the tables are told apart by their texts.
     EXPECT_EQ(ChooseEncoding({}, FirstFieldBytes("tools/encoding/latin1.dbf")).Name, "ISO-8859-1");
+    EXPECT_EQ(ChooseEncoding({}, FirstFieldBytes("tools/encoding/cp850.dbf")).Name, "CP850");
     EXPECT_FALSE(zrimport::CluesOfTable("tools/encoding/none.dbf").Cpg.has_value());
     EXPECT_EQ(zrimport::CluesOfTable("tools/encoding/none.dbf").LanguageDriver, -1);
 }

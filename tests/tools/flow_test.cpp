@@ -95,19 +95,57 @@ TEST(RecordWalk, HostileLengths_Stopped) {
     }
 }
 
-TEST(ShapeFile, Damaged_NamesTypeRecordAndOffset) {
+// Bytes after the last whole record are a tail the shapes before are read
+// without; damage before the last record stops the file. A record number is
+// quoted only from a whole record header.
+TEST(ShapeFile, StrayTailOrDamage_Table) {
+    const struct {
+        const char* file;
+        bool tail;
+        const char* says;  // the tail's warning, or why the file cannot be used
+    } cases[] = {
+        {"tools/flow/stray.shp", true,
+         "tools/flow/stray.shp: 5 bytes after the last whole record (byte offset 508 to the end "
+         "of the file) are not a record and were left out; 3 records read"},
+        {"tools/flow/damaged.shp", true,
+         "tools/flow/damaged.shp: 40 bytes after the last whole record (byte offset 372 to the "
+         "end of the file) are not a record and were left out; 2 records read"},
+        {"tools/types/cut.shp", true,
+         "tools/types/cut.shp: 14 bytes after the last whole record (byte offset 156 to the end "
+         "of the file) are not a record and were left out; 2 records read"},
+        {"tools/flow/middle.shp", false,
+         "tools/flow/middle.shp: polygon (shape type 5) file: reading stopped at record 2 (byte "
+         "offset 236): content length too short for the shape type; 1 of at least 2 records "
+         "read"},
+    };
+    for (const auto& c : cases) {
+        ShapeFile file;
+        ASSERT_EQ(zrimport::ReadShapefile(c.file, file).Message, "") << c.file;
+        EXPECT_EQ(file.Tail.Present, c.tail) << c.file;
+        EXPECT_EQ(file.Stop.Stopped, !c.tail) << c.file;
+        EXPECT_EQ(c.tail ? zrimport::TailWarning(file) : zrimport::UnusableReason(file).Message,
+                  c.says);
+        if (c.tail) {
+            EXPECT_FALSE(zrimport::UnusableReason(file).Failed()) << c.file;
+        }
+    }
+}
+
+// Stray bytes followed by a whole record: the "header" they start says a
+// content of 0x35000000 words, which runs past the end, so everything from
+// them on is the tail; their number (825373492) is never quoted.
+TEST(ShapeFile, StrayBytesBeforeARecord_AllOfItTheTail) {
+    zrtest::TempDir dir;
+    std::vector<unsigned char> b = zrtest::ReadFileBytes(zrtest::DataPath("tools/flow/stray.shp"));
+    std::vector<unsigned char> record(b.begin() + 100, b.begin() + 236);
+    b.insert(b.end(), record.begin(), record.end());
+    zrtest::WriteFileBytes(dir.File("s.shp"), b);
     ShapeFile file;
-    ASSERT_EQ(zrimport::ReadShapefile(zrtest::DataPath("tools/flow/damaged.shp"), file).Message,
-              "");
-    EXPECT_TRUE(file.Stop.Stopped);
-    EXPECT_EQ(file.Stop.RecordNumber, 3u);
-    EXPECT_EQ(file.Stop.ByteOffset, 372u);
-    const std::string reason = zrimport::UnusableReason(file).Message;
-    EXPECT_NE(reason.find("damaged.shp: polygon (shape type 5) file: reading stopped at record 3 "
-                          "(byte offset 372)"),
-              std::string::npos)
-        << reason;
-    EXPECT_NE(reason.find("2 of at least 3 records read"), std::string::npos) << reason;
+    ASSERT_EQ(zrimport::ReadShapefile(dir.File("s.shp"), file).Message, "");
+    EXPECT_TRUE(file.Tail.Present);
+    EXPECT_EQ(file.Tail.Bytes, 141u);
+    EXPECT_EQ(file.Tail.ByteOffset, 508u);
+    EXPECT_EQ(zrimport::TailWarning(file).find("825373492"), std::string::npos);
 }
 
 TEST(ShapeFile, TypesNotRead_NamedByNameAndNumber) {
@@ -185,6 +223,56 @@ TEST(Summary, DeletedAndAssigned_Counted) {
     EXPECT_EQ(lines[3], "d.dbf: 4 records, 1 of 2 coefficients assigned");
     EXPECT_EQ(lines[4],
               "1 deleted record in d.dbf: 1 shape left off the map, rows left out of the CSV");
+}
+
+TEST(EmptyMarkers, OfEachFieldType_Table) {
+    using zrimport::EmptyMarker;
+    const struct {
+        char type;
+        const char* value;  // trimmed
+        EmptyMarker marker;
+    } cases[] = {
+        {'N', "*****", EmptyMarker::Overflow},
+        {'F', "*", EmptyMarker::Overflow},
+        {'n', "**", EmptyMarker::Overflow},
+        {'N', "12*", EmptyMarker::None},
+        {'N', "", EmptyMarker::None},
+        {'N', "0", EmptyMarker::None},
+        {'D', "00000000", EmptyMarker::ZeroDate},
+        {'D', "19990101", EmptyMarker::None},
+        {'D', "", EmptyMarker::None},
+        {'C', "*****", EmptyMarker::None},
+        {'C', "00000000", EmptyMarker::None},
+        {'L', "*", EmptyMarker::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zrimport::EmptyMarkerOf(c.type, c.value), c.marker)
+            << c.type << " '" << c.value << "'";
+}
+
+// The markers of a table are written empty and counted per field; texts
+// that look the same in character fields stay.
+TEST(EmptyMarkers, Table_WrittenEmptyAndCounted) {
+    zrimport::ImportOptions o;
+    o.Table = zrtest::DataPath("tools/flow/overflow.dbf");
+    o.Coefficients = {"Name", "Pop", "Founded", "Code"};
+    o.Assignments = {{"NAME", "Name"}, {"POP", "Pop"}, {"FOUNDED", "Founded"}, {"CODE", "Code"}};
+    zrimport::TableHeader table;
+    ASSERT_EQ(zrimport::ReadTableHeader(o.Table, table), "");
+    zrimport::TextConverter converter("ISO-8859-1");
+    zrimport::Values values;
+    ASSERT_FALSE(zrimport::ReadAttributes(o, table, converter, {}, values).Failed());
+    ASSERT_TRUE(values.Read);
+    const std::vector<std::vector<std::string>> expected = {
+        {"North", "Big", "Blank", "South"},
+        {"12345", "", "", "250"},
+        {"19990101", "", "", "20011231"},
+        {"*****", "A1", "B2", "00000"},
+    };
+    EXPECT_EQ(values.Text, expected);
+    EXPECT_EQ(zrimport::MarkerLines(values),
+              (std::vector<std::string>{"POP: 1 value overflowed (*****), written empty",
+                                        "FOUNDED: 1 date is empty (00000000), written empty"}));
 }
 
 }  // namespace

@@ -54,11 +54,11 @@ TEST(ZrimportInfo, EveryType_CountsAsPyshpReads) {
          "shapes: 3\nnull shapes: 0\nparts: 0\npoints: 3\nshapes with z: 3\nshapes with m: 3\n"},
         {"pointm", "21 (point M)",
          "shapes: 3\nnull shapes: 0\nparts: 0\npoints: 3\nshapes with m: 3\nrecords"},
-        {"multipoint", "8 (multipoint)", "shapes: 1\nnull shapes: 0\nparts: 1\npoints: 3\nrecords"},
+        {"multipoint", "8 (multipoint)", "shapes: 1\nnull shapes: 0\nparts: 0\npoints: 3\nrecords"},
         {"multipointz", "18 (multipoint Z)",
-         "shapes: 1\nnull shapes: 0\nparts: 1\npoints: 3\nshapes with z: 1\nshapes with m: 1\n"},
+         "shapes: 1\nnull shapes: 0\nparts: 0\npoints: 3\nshapes with z: 1\nshapes with m: 1\n"},
         {"multipointm", "28 (multipoint M)",
-         "shapes: 1\nnull shapes: 0\nparts: 1\npoints: 3\nshapes with m: 1\nrecords"},
+         "shapes: 1\nnull shapes: 0\nparts: 0\npoints: 3\nshapes with m: 1\nrecords"},
         {"polyline", "3 (arc)", "shapes: 2\nnull shapes: 0\nparts: 2\npoints: 6\nrecords"},
         {"polylinez", "13 (arc Z)",
          "shapes: 2\nnull shapes: 0\nparts: 2\npoints: 6\nshapes with z: 2\nshapes with m: 2\n"},
@@ -106,7 +106,9 @@ TEST(ZrimportInfo, Failures_ReportedOnStderr) {
     zrtest::WriteFileBytes(dir.File("short.shp"), header);
     const FailureCase cases[] = {
         {"missing file", "info no-such.shp", 1, "cannot open 'no-such.shp'"},
-        {"not a shapefile", "info sample/regions.dbf", 1, "is not a shapefile (file code"},
+        {"not a shapefile", "info sample/regions.dbf", 1,
+         "'sample/regions.dbf' is not a shapefile: it does not begin as a shapefile's main file "
+         "(.shp) does"},
         {"header cut short", "info '" + dir.File("short.shp") + "'", 1, "header cut short"},
         {"folder", "info sample", 1, "is a folder"},
         {"no file", "info", 2, "file is required"},
@@ -130,9 +132,15 @@ TEST(ZrimportInfo, DamagedFile_WarnsAndPrintsWhatWasRead) {
     ToolRun r = Zrimport("info '" + dir.File("cut.shp") + "'");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("shapes: 5\n"), std::string::npos);
-    EXPECT_NE(r.err.find("is damaged: reading stopped at record 6 (byte offset 944)"),
+    EXPECT_NE(r.err.find("cut.shp: 210 bytes after the last whole record (byte offset 944 to the "
+                         "end of the file) are not a record and were left out; 5 records read"),
               std::string::npos)
         << r.err;
+    ToolRun middle = Zrimport("info tools/flow/middle.shp");
+    EXPECT_EQ(middle.status, 0);
+    EXPECT_NE(middle.err.find("is damaged: reading stopped at record 2 (byte offset 236)"),
+              std::string::npos)
+        << middle.err;
 }
 
 TEST(Zrimport, Options_HelpAndVersion) {

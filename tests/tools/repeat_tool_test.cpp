@@ -33,7 +33,6 @@ TEST(ZrimportMatchNames, Sample_NamesMatchedAssignWins) {
         {"--match-names --assign POP=Population", "1,Nordwald,10520.75,182300"},
         {"--match-names --assign AREA=Population", "1,Nordwald,,10520.75"},
         {"--match-names --assign POP=Area", "1,Nordwald,182300,"},
-        {"", "1,,,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);

@@ -232,6 +232,21 @@ TEST(Svg, Document_SizeBoundedByMaxSize) {
     }
 }
 
+// A frame widens the picture around shapes that have no area.
+TEST(Svg, Document_FrameHeldWithTheShapes) {
+    SvgMap map;
+    SvgShape line;
+    line.Kind = zrimport::SvgKind::Polyline;
+    line.Parts = {{{0, -50}, {100, -50}}};
+    map.Shapes.push_back(line);
+    EXPECT_NE(zrimport::SvgDocument(map).find("width=\"1040\" height=\"40\""), std::string::npos);
+    map.Frame = {{0, 0}, {100, -100}};
+    EXPECT_NE(zrimport::SvgDocument(map).find("width=\"1040\" height=\"1040\""), std::string::npos);
+    // A frame that is not finite is left out.
+    map.Frame = {{INFINITY, std::nan("")}, {1e300, 0}};
+    EXPECT_NE(zrimport::SvgDocument(map).find("width=\"1040\" height=\"40\""), std::string::npos);
+}
+
 TEST(Svg, Document_Legend) {
     SvgMap map;
     map.Shapes.push_back(Square(0, -100, 100, 1));

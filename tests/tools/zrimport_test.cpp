@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -248,7 +249,7 @@ TEST(ZrimportImport, ZAndMFiles_DrawnWithTheNote) {
     };
     const Case cases[] = {
         {"geoid", "geoid.shp: arc Z file, 23 shapes, 46 parts, 2070 points", 23, 0},
-        {"polygonz", "polygonz.shp: polygon Z file, 1 shapes, 1 parts, 5 points", 1, 1},
+        {"polygonz", "polygonz.shp: polygon Z file, 1 shape, 1 part, 5 points", 1, 1},
         {"polylinem", "polylinem.shp: arc M file, 2 shapes, 2 parts, 6 points", 2, 0},
     };
     for (const Case& c : cases) {
@@ -347,17 +348,16 @@ TEST(ZrimportImport, Failures_ReportedOnStderr) {
         {"FIFO as table", "import sample/regions.shp --dbf '" + pipe + "'" + coefs, 1,
          "is a FIFO (named pipe), not a regular file"},
         {"device", "info /dev/zero", 1, "'/dev/zero' is a device, not a regular file"},
-        {"not a shapefile", "import sample/regions.dbf", 1, "is not a shapefile (file code"},
-        {"damaged", "import tools/flow/damaged.shp", 1,
-         "tools/flow/damaged.shp: polygon (shape type 5) file: reading stopped at record 3 (byte "
-         "offset 372)"},
-        {"damaged copy", "copy tools/flow/damaged.shp '" + dir.File("d.shp") + "'", 1,
-         "reading stopped at record 3 (byte offset 372)"},
+        {"not a shapefile", "import sample/regions.dbf", 1,
+         "'sample/regions.dbf' is not a shapefile: it does not begin"},
+        {"damaged in the middle", "import tools/flow/middle.shp", 1,
+         "tools/flow/middle.shp: polygon (shape type 5) file: reading stopped at record 2 (byte "
+         "offset 236): content length too short for the shape type; 1 of at least 2 records "
+         "read"},
+        {"damaged copy", "copy tools/flow/middle.shp '" + dir.File("d.shp") + "'", 1,
+         "reading stopped at record 2 (byte offset 236)"},
         {"unknown type", "import tools/types/unknown.shp", 1,
          "tools/types/unknown.shp: unknown (shape type 7) files are not read by this tool"},
-        {"damaged point file", "import tools/types/cut.shp", 1,
-         "tools/types/cut.shp: point (shape type 1) file: reading stopped at record 3 (byte "
-         "offset 156): cut short; 2 of at least 3 records read"},
         {"point copy", "copy tools/flow/points.shp '" + dir.File("p.shp") + "'", 1,
          "shape type 1 (point) is not copied; only polygon (5) and arc (3) files are; nothing "
          "was written"},
@@ -378,7 +378,8 @@ TEST(ZrimportImport, Failures_ReportedOnStderr) {
          "unknown coefficient 'Pop' in --color-by"},
         {"unknown encoding", "import sample/regions.shp" + coefs + " --encoding KLINGON", 2,
          "unknown encoding 'KLINGON'"},
-        {"bad extent", "import sample/regions.shp --extent -5", 2, "--extent takes a positive"},
+        {"bad extent", "import sample/regions.shp --extent -5", 2,
+         "--extent takes a number from 10 to 100000"},
         {"extent and scale", "import sample/regions.shp --extent 500 --scale 10 --center 12,47", 2,
          "--extent excludes --scale"},
         {"extent and scale, = form",
@@ -474,7 +475,7 @@ TEST(ZrimportImport, HostileTableHeader_BoundedOrRefused) {
          {0xFF, 0xFF, 0xFF, 0xFF},
          true,
          0,
-         "deleted.dbf: 4 records, 1 of 1 coefficients assigned",
+         "deleted.dbf: 4 records, 1 of 1 coefficient assigned",
          "record,N\n1,West\n3,\"Middle, east\"\n4,East\n"},
         {"header longer than the file",
          8,
@@ -540,7 +541,7 @@ TEST(ZrimportImport, CodePages_Utf8QuotedAndEscaped) {
 // Every coordinate of the SVG's paths in order.
 std::vector<double> PathNumbers(const std::string& svg) {
     std::vector<double> numbers;
-    static const std::regex path("d=\"([^\"]*)\"");
+    static const std::regex path("<path d=\"([^\"]*)\"");
     static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
     for (std::sregex_iterator p(svg.begin(), svg.end(), path), end; p != end; ++p) {
         const std::string d = (*p)[1].str();
@@ -571,14 +572,309 @@ TEST(ZrimportImport, ProjectedFiles_DrawnAsTheirDegrees) {
     }
 }
 
-TEST(ZrimportImport, MetresWithoutPrj_RefusedWithTheWayOut) {
+// Files the tool once refused: coordinates in metres without a .prj, one
+// point, one multipoint on a parallel. Each is drawn, and the summary says how.
+TEST(ZrimportImport, PlaneAndFlatFiles_DrawnWithTheWayToPlaceThem) {
     zrtest::TempDir dir;
-    std::filesystem::copy_file(zrtest::DataPath("tools/reproject/utm.shp"), dir.File("u.shp"));
-    ToolRun r = Zrimport("import '" + dir.File("u.shp") + "' --svg '" + dir.File("u.svg") + "'");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("coordinates look like metres"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("give the .prj or convert the file to degrees"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("u.svg")));
+    for (const char* ext : {".shp", ".shx"})
+        std::filesystem::copy_file(zrtest::DataPath(std::string("tools/reproject/utm") + ext),
+                                   dir.File(std::string("u") + ext));
+    const struct {
+        std::string file;
+        const char* says;
+    } cases[] = {
+        {dir.File("u.shp"),
+         "and there is no .prj: drawn as a plane, one scale on both axes, north up; to place it "
+         "on the earth, name its system with --source-crs"},
+        {"tools/reproject/onepoint.shp", "the shapes lie on one point"},
+        {"tools/reproject/oneline.shp", "the shapes lie on one line"},
+    };
+    for (const auto& c : cases) {
+        const std::string svgPath = dir.File("map.svg");
+        ToolRun r = Zrimport("import '" + c.file + "' --svg '" + svgPath + "'");
+        ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        const std::string svg = zrtest::ReadFileText(svgPath);
+        EXPECT_EQ(svg.find("nan"), std::string::npos) << c.file;
+        EXPECT_EQ(svg.find("inf"), std::string::npos) << c.file;
+        // The picture is the box around the shapes, not a strip along them.
+        std::smatch size;
+        ASSERT_TRUE(
+            std::regex_search(svg, size, std::regex("width=\"([0-9]+)\" height=\"([0-9]+)\"")));
+        EXPECT_GT(std::stoi(size[1].str()), 400) << c.file;
+        EXPECT_GT(std::stoi(size[2].str()), 400) << c.file;
+        std::filesystem::remove(svgPath);
+    }
+}
+
+// The British grid file copied without its .prj.
+std::string PlaneCopy(const zrtest::TempDir& dir) {
+    for (const char* ext : {".shp", ".shx", ".dbf"})
+        std::filesystem::copy_file(zrtest::DataPath(std::string("tools/reproject/bng") + ext),
+                                   dir.File(std::string("plane") + ext));
+    return dir.File("plane.shp");
+}
+
+// Named with --source-crs, the file without a .prj is drawn where ogr2ogr's
+// conversion of it (-s_srs EPSG:27700) is drawn; without it, as a plane of
+// one scale whose sides keep the proportions of ogr2ogr's coordinates.
+TEST(ZrimportImport, PlaneFile_AsOgr2ogrPlacesIt) {
+    zrtest::TempDir dir;
+    const std::string plane = PlaneCopy(dir);
+    ToolRun named = Zrimport("import '" + plane + "' --source-crs EPSG:27700 --svg '" +
+                             dir.File("named.svg") + "'");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.err.find("coordinates converted from OSGB36 / British National Grid "
+                             "(--source-crs EPSG:27700) to longitude and latitude"),
+              std::string::npos)
+        << named.err;
+    ToolRun ogr =
+        Zrimport("import tools/reproject/bng_srs.shp --svg '" + dir.File("ogr.svg") + "'");
+    ASSERT_EQ(ogr.status, 0) << ogr.err;
+    const std::vector<double> a = PathNumbers(zrtest::ReadFileText(dir.File("named.svg")));
+    const std::vector<double> b = PathNumbers(zrtest::ReadFileText(dir.File("ogr.svg")));
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(a.size(), 14u);  // 7 points
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1.0) << "number " << i;
+
+    // ogr2ogr's coordinates of the file: x 239559 to 344529, y 723952 to 864963.
+    ToolRun drawn = Zrimport("import '" + plane + "' --svg '" + dir.File("plane.svg") + "'");
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(drawn.err.find("drawn as a plane, one scale on both axes, north up"),
+              std::string::npos)
+        << drawn.err;
+    const Range r = PathRange(zrtest::ReadFileText(dir.File("plane.svg")));
+    EXPECT_NEAR(r.maxY - r.minY, 1000, 0.01);
+    EXPECT_NEAR(r.maxX - r.minX, 1000 * (344529.1939 - 239559.3762) / (864962.9777 - 723951.5278),
+                0.01);
+}
+
+// Every point of the lines ogr2ogr reads from `shp`, converted from `from`
+// to `to` when they are given, in file order.
+std::vector<std::pair<double, double>> Ogr2ogrPoints(const zrtest::TempDir& dir,
+                                                     const std::string& shp,
+                                                     const std::string& from = "",
+                                                     const std::string& to = "") {
+    const std::string csv = dir.File("ogr.csv");
+    std::filesystem::remove(csv);
+    const std::string srs = from.empty() ? "" : " -s_srs " + from + " -t_srs " + to;
+    ToolRun r = zrtest::RunTool(
+        "ogr2ogr", "-f CSV '" + csv + "' '" + shp + "'" + srs + " -lco GEOMETRY=AS_WKT");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string text = zrtest::ReadFileText(csv);
+    std::vector<std::pair<double, double>> points;
+    for (size_t at = text.find("LINESTRING ("); at != std::string::npos;
+         at = text.find("LINESTRING (", at + 1)) {
+        std::string list = text.substr(at + 12, text.find(')', at) - at - 12);
+        for (char& ch : list)
+            if (ch == ',') ch = ' ';
+        std::istringstream in(list);
+        for (double x, y; in >> x >> y;) points.emplace_back(x, y);
+    }
+    return points;
+}
+
+// A real plane file (r-cran-maptools' fylk-val.shp, UTM zone 33N without a
+// .prj): drawn with one scale where ogr2ogr's coordinates put its points, and
+// with --source-crs where ogr2ogr -s_srs puts them.
+TEST(ZrimportImport, RealPlaneFile_AsOgr2ogrReadsIt) {
+    zrtest::TempDir dir;
+    const std::string file = "tools/real/fylk-val.shp";
+    const auto ogr = Ogr2ogrPoints(dir, file);
+    ASSERT_EQ(ogr.size(), 1191u);
+    double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (const auto& [x, y] : ogr) {
+        left = std::fmin(left, x), right = std::fmax(right, x);
+        bottom = std::fmin(bottom, y), top = std::fmax(top, y);
+    }
+    ToolRun plane = Zrimport("import " + file + " --svg '" + dir.File("plane.svg") + "'");
+    ASSERT_EQ(plane.status, 0) << plane.err;
+    EXPECT_NE(plane.err.find("drawn as a plane, one scale on both axes, north up"),
+              std::string::npos)
+        << plane.err;
+    const std::vector<double> drawn = PathNumbers(zrtest::ReadFileText(dir.File("plane.svg")));
+    ASSERT_EQ(drawn.size(), 2 * ogr.size());
+    const double factor = 1000 / std::fmax(right - left, top - bottom);
+    for (size_t i = 0; i < ogr.size(); ++i) {
+        // North up: SVG's y grows southwards from the box's top edge.
+        EXPECT_NEAR(drawn[2 * i], (ogr[i].first - left) * factor, 0.006) << "point " << i;
+        EXPECT_NEAR(drawn[2 * i + 1], (top - ogr[i].second) * factor, 0.006) << "point " << i;
+    }
+
+    // ogr2ogr's conversion to degrees, drawn by the tool, against the tool's own.
+    ToolRun ogrDegrees = zrtest::RunTool(
+        "ogr2ogr", "'" + dir.File("ll.shp") + "' " + file + " -s_srs EPSG:32633 -t_srs EPSG:4326");
+    ASSERT_EQ(ogrDegrees.status, 0) << ogrDegrees.err;
+    ToolRun named = Zrimport("import " + file + " --source-crs EPSG:32633 --svg '" +
+                             dir.File("named.svg") + "'");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.err.find("coordinates converted from WGS 84 / UTM zone 33N (--source-crs "
+                             "EPSG:32633)"),
+              std::string::npos)
+        << named.err;
+    ToolRun degrees =
+        Zrimport("import '" + dir.File("ll.shp") + "' --svg '" + dir.File("ll.svg") + "'");
+    ASSERT_EQ(degrees.status, 0) << degrees.err;
+    const std::vector<double> a = PathNumbers(zrtest::ReadFileText(dir.File("named.svg")));
+    const std::vector<double> b = PathNumbers(zrtest::ReadFileText(dir.File("ll.svg")));
+    ASSERT_EQ(a.size(), 2 * ogr.size());
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 0.02) << "number " << i;
+}
+
+// pyshp's corrupt_too_long.shp case: stray bytes after the last record.
+TEST(ZrimportImport, StrayBytes_ImportedAndCopiedWithTheWarning) {
+    const char* const warning =
+        "zrimport: warning: tools/flow/stray.shp: 5 bytes after the last whole record (byte "
+        "offset 508 to the end of the file) are not a record and were left out; 3 records read";
+    ToolRun r = Zrimport("import tools/flow/stray.shp --coef Name --assign NAME=Name");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "record,Name\n1,one\n2,two\n3,three\n");
+    EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("825373492"), std::string::npos) << r.err;
+
+    zrtest::TempDir dir;
+    ToolRun copy = Zrimport("copy tools/flow/stray.shp '" + dir.File("c.shp") + "'");
+    ASSERT_EQ(copy.status, 0) << copy.err;
+    EXPECT_NE(copy.err.find(warning), std::string::npos) << copy.err;
+    ToolRun info = Zrimport("info '" + dir.File("c.shp") + "'");
+    EXPECT_NE(info.out.find("records: 3 by the record headers, 3 read\n"), std::string::npos)
+        << info.out;
+    EXPECT_EQ(info.err, "");
+}
+
+// dBASE's markers for no value: written empty, missing for the colours, and
+// counted per field.
+TEST(ZrimportImport, OverflowMarkers_WrittenEmptyAndCounted) {
+    ToolRun r = Zrimport(
+        "import tools/flow/overflow.shp --coef Name,Pop,Founded,Code --assign NAME=Name "
+        "--assign POP=Pop --assign FOUNDED=Founded --assign CODE=Code --color-by Pop");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "record,Name,Pop,Founded,Code\n"
+              "1,North,12345,19990101,*****\n"
+              "2,Big,,,A1\n"
+              "3,Blank,,,B2\n"
+              "4,South,250,20011231,00000\n");
+    EXPECT_NE(r.err.find("zrimport: POP: 1 value overflowed (*****), written empty\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("zrimport: FOUNDED: 1 date is empty (00000000), written empty\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("2 values are missing"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("not a number"), std::string::npos) << r.err;
+}
+
+// A DOS table with neither a .cpg nor a language driver byte.
+TEST(ZrimportImport, DosTableWithoutClue_ReadAsCp850) {
+    zrtest::TempDir dir;
+    for (const char* ext : {".shp", ".shx"})
+        std::filesystem::copy_file(zrtest::DataPath(std::string("tools/encoding/cp850") + ext),
+                                   dir.File(std::string("dos") + ext));
+    std::vector<unsigned char> table =
+        zrtest::ReadFileBytes(zrtest::DataPath("tools/encoding/cp850.dbf"));
+    table[29] = 0;
+    zrtest::WriteFileBytes(dir.File("dos.dbf"), table);
+    const std::string args = "import '" + dir.File("dos.shp") + "' --coef Name --assign NAME=Name";
+    ToolRun r = Zrimport(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "record,Name\n1,S\xC3\xA3o Paulo\n2,Z\xC3\xBCrich & <Baden>\n"
+              "3,\"\xC3\x86r\xC3\xB8sk\xC3\xB8"
+              "bing \"\"\xC3\x98\"\"\"\n");
+    EXPECT_NE(r.err.find(": CP850 (no code page given; the texts are not UTF-8; guessed from the "
+                         "texts: read as CP850 they hold no unlikely characters"),
+              std::string::npos)
+        << r.err;
+    // --encoding always wins.
+    ToolRun told = Zrimport(args + " --encoding CP437");
+    ASSERT_EQ(told.status, 0) << told.err;
+    EXPECT_NE(told.err.find(": CP437 (from --encoding)"), std::string::npos) << told.err;
+}
+
+// Nothing asked for that cannot be given, and nothing given that was not
+// asked for: each is a usage error with its reason, and nothing is written.
+TEST(ZrimportImport, NoEmptySuccess_Table) {
+    zrtest::TempDir dir;
+    const std::string plane = PlaneCopy(dir);
+    const std::string svg = " --svg '" + dir.File("m.svg") + "'";
+    const std::string sample = "import sample/regions.shp";
+    const struct {
+        const char* name;
+        std::string args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"coefficients with nobody to answer", sample + " --coef Name" + svg, 2,
+         "zrimport: the field matching dialog has nobody to answer it (ZR_HEADLESS is set); give "
+         "--assign FIELD=COEF for each field to read, --match-names, --assignments FILE, or --show "
+         "where a display answers; nothing was written\n"},
+        {"a CSV without coefficients", sample + " --csv '" + dir.File("v.csv") + "'" + svg, 2,
+         "--csv needs --coef: the CSV holds the values of the coefficients"},
+        {"extent too large", sample + " --extent 1e15" + svg, 2,
+         "--extent takes a number from 10 to 100000"},
+        {"extent beyond doubles", sample + " --extent 1e308" + svg, 2,
+         "--extent takes a number from 10 to 100000"},
+        {"extent too small", sample + " --extent 1e-6" + svg, 2,
+         "--extent takes a number from 10 to 100000"},
+        {"scale too large", sample + " --scale 1e15 --center 12,47" + svg, 2,
+         "--scale takes a number from 0.000001 to 1000000000"},
+        {"scale too small", sample + " --scale 1e-9 --center 12,47" + svg, 2,
+         "--scale takes a number from 0.000001 to 1000000000"},
+        {"both to standard output", sample + " --coef Name --assign NAME=Name --svg -", 2,
+         "--svg - and the CSV would both go to standard output"},
+        {"both dashes", sample + " --coef Name --assign NAME=Name --svg - --csv -", 2,
+         "--svg - and the CSV would both go to standard output"},
+        {"unknown system", "import '" + plane + "' --source-crs EPSG:999999" + svg, 2,
+         "--source-crs 'EPSG:999999' is not understood"},
+        {"scale on a plane", "import '" + plane + "' --scale 10 --center 12,47" + svg, 2,
+         "--scale draws longitude and latitude"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun r = Zrimport(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("m.svg")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("v.csv")));
+    }
+    // A display that does not answer is named.
+    ToolRun unanswered =
+        zrtest::RunTool("env", std::string("-u ZR_HEADLESS DISPLAY=:97 '") + ZRIMPORT_PATH + "' " +
+                                   sample + " --coef Name" + svg);
+    EXPECT_EQ(unanswered.status, 2);
+    EXPECT_TRUE(unanswered.err.find("(cannot open display ':97')") != std::string::npos ||
+                unanswered.err.find("built without the on-screen presenter") != std::string::npos)
+        << unanswered.err;
+    // An import that writes nothing says so.
+    ToolRun bare = Zrimport(sample);
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    EXPECT_NE(bare.err.find("zrimport: nothing was written: give --svg FILE for the map or "
+                            "--coef with --assign for the values\n"),
+              std::string::npos)
+        << bare.err;
+    // The bounds themselves are accepted.
+    for (const char* extent : {"10", "100000"}) {
+        ToolRun edge = Zrimport(sample + " --extent " + extent + svg);
+        EXPECT_EQ(edge.status, 0) << extent << ": " << edge.err;
+    }
+}
+
+// "-" is standard output for the SVG as for the CSV.
+TEST(ZrimportImport, SvgToStandardOutput) {
+    ToolRun r = Zrimport("import sample/regions.shp --svg -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("<svg xmlns=", 0), 0u) << r.out.substr(0, 80);
+    EXPECT_EQ(Count(r.out, "<path "), 6);  // one per shape
+    zrtest::TempDir dir;
+    ToolRun both =
+        Zrimport(std::string(kSampleArgs) + " --svg - --csv '" + dir.File("v.csv") + "'");
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out.rfind("<svg xmlns=", 0), 0u);
+    EXPECT_EQ(zrtest::ReadFileText(dir.File("v.csv")), kSampleCsv);
+    EXPECT_FALSE(std::filesystem::exists("-"));
 }
 
 TEST(ZrimportImport, UpperCaseTable_FoundBesideTheShapefile) {
@@ -625,8 +921,9 @@ TEST(ZrimportInfo, RecordsWalkedBesideShapesRead) {
                            "bytes) runs past the end of the file at byte offset 372), 2 read\n"),
               std::string::npos)
         << cut.out;
-    EXPECT_NE(cut.err.find("zrimport: warning: 'tools/flow/damaged.shp' is damaged: reading "
-                           "stopped at record 3 (byte offset 372)"),
+    EXPECT_NE(cut.err.find("zrimport: warning: tools/flow/damaged.shp: 40 bytes after the last "
+                           "whole record (byte offset 372 to the end of the file) are not a "
+                           "record and were left out; 2 records read"),
               std::string::npos)
         << cut.err;
     ToolRun points = Zrimport("info tools/flow/points.shp");
@@ -683,9 +980,24 @@ TEST(ZrimportFields, Table_FieldsCountsAndCodePage) {
     std::filesystem::copy_file(zrtest::DataPath("tools/encoding/latin1.dbf"), dir.File("l.dbf"));
     ToolRun texts = Zrimport("fields '" + dir.File("l.dbf") + "'");
     EXPECT_NE(texts.out.find("code page: ISO-8859-1 (no code page given; the texts are not "
-                             "UTF-8)\n"),
+                             "UTF-8; guessed from the texts: read as ISO-8859-1 they hold no "
+                             "unlikely characters, read as CP850 3 unlikely characters"),
               std::string::npos)
         << texts.out;
+    // A DOS table with no clue at all (its language driver byte cleared).
+    std::vector<unsigned char> dos =
+        zrtest::ReadFileBytes(zrtest::DataPath("tools/encoding/cp850.dbf"));
+    dos[29] = 0;
+    zrtest::WriteFileBytes(dir.File("d.dbf"), dos);
+    ToolRun guessed = Zrimport("fields '" + dir.File("d.dbf") + "'");
+    EXPECT_NE(guessed.out.find("code page: CP850 (no code page given; the texts are not UTF-8; "
+                               "guessed from the texts: read as CP850 they hold no unlikely "
+                               "characters, read as CP1252 "),
+              std::string::npos)
+        << guessed.out;
+    EXPECT_NE(guessed.out.find("--encoding names the code page)\n"), std::string::npos);
+    ToolRun told = Zrimport("fields '" + dir.File("d.dbf") + "' --encoding CP437");
+    EXPECT_NE(told.out.find("code page: CP437 (from --encoding)\n"), std::string::npos) << told.out;
     ToolRun utf8 = Zrimport("fields tools/encoding/utf8.dbf");
     EXPECT_NE(utf8.out.find("code page: UTF-8 (no code page given; the texts are valid UTF-8)\n"),
               std::string::npos)

@@ -1,6 +1,8 @@
 #include "attributes.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include <gridkit/gridkit.h>
 #include <usersim/grid.h>
@@ -33,6 +35,7 @@ struct DialogReport {
     std::vector<std::string> Chosen;                     // the grid's choices when OK was pressed
     std::vector<std::pair<size_t, std::string>> Picked;  // field row (from 0), coefficient
     std::vector<std::string> RowChoices;  // the grid's choices row by row when OK was pressed
+    bool Cancelled = false;                              // a person closed the dialog without OK
 };
 
 // Queues the user who answers the field matching dialog: reads the field
@@ -97,6 +100,8 @@ void PresentToPerson(TDialog& dialog) {
     OkWatch watch(dialog.HWindow, grid);
     if (ScreenPresenter) ScreenPresenter(dialog);
     if (PersonReport && dialog.GetReturnValue() == IDOK) PersonReport->RowChoices = watch.Choices();
+    // A dialog the presenter leaves open is ended as Cancel.
+    if (PersonReport) PersonReport->Cancelled = dialog.GetReturnValue() != IDOK;
 }
 
 // Shows the dialog to the person when `force` or a display allows it, with
@@ -177,7 +182,69 @@ std::string OpenError(const zrArcViewDBFReader& reader) {
     return why && *why ? std::string(" (") + why + ")" : "";
 }
 
+// The field each coefficient's values came from: the row whose choice it
+// was when OK was pressed (the grid's rows are the table's fields in order).
+std::vector<std::string> FieldsOf(const std::vector<std::string>& coefficients,
+                                  const std::vector<std::string>& rowChoices,
+                                  const TableHeader& table) {
+    std::vector<std::string> fields(coefficients.size());
+    for (size_t k = 0; k < coefficients.size(); ++k)
+        for (size_t r = 0; r < rowChoices.size() && r < table.Fields.size(); ++r)
+            if (rowChoices[r] == coefficients[k]) {
+                fields[k] = table.Fields[r].Name;
+                break;
+            }
+    return fields;
+}
+
+bool AllOf(const std::string& s, char c) {
+    return !s.empty() && s.find_first_not_of(c) == std::string::npos;
+}
+
 }  // namespace
+
+EmptyMarker EmptyMarkerOf(char fieldType, const std::string& value) {
+    const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fieldType)));
+    if ((type == 'N' || type == 'F') && AllOf(value, '*')) return EmptyMarker::Overflow;
+    if (type == 'D' && AllOf(value, '0')) return EmptyMarker::ZeroDate;
+    return EmptyMarker::None;
+}
+
+void ClearEmptyMarkers(const TableHeader& table, Values& values) {
+    values.Markers.clear();
+    for (size_t k = 0; k < values.Text.size() && k < values.CoefficientFields.size(); ++k) {
+        const TableField* field = nullptr;
+        for (const TableField& f : table.Fields)
+            if (!values.CoefficientFields[k].empty() && f.Name == values.CoefficientFields[k])
+                field = &f;
+        if (!field) continue;
+        MarkerCount count;
+        count.Field = field->Name;
+        for (unsigned long r = 0; r < values.Text[k].size(); ++r) {
+            std::string& v = values.Text[k][r];
+            const EmptyMarker m = EmptyMarkerOf(field->Type, v);
+            if (m == EmptyMarker::None) continue;
+            if (values.IsDeleted(r)) continue;
+            if (count.Example.empty()) count.Example = v;
+            ++(m == EmptyMarker::Overflow ? count.Overflowed : count.ZeroDates);
+            v.clear();
+        }
+        if (count.Overflowed + count.ZeroDates > 0) values.Markers.push_back(count);
+    }
+}
+
+std::vector<std::string> MarkerLines(const Values& values) {
+    std::vector<std::string> lines;
+    for (const MarkerCount& m : values.Markers) {
+        const unsigned long n = m.Overflowed + m.ZeroDates;
+        const std::string what = m.Overflowed > 0
+                                     ? (n == 1 ? " value overflowed (" : " values overflowed (")
+                                     : (n == 1 ? " date is empty (" : " dates are empty (");
+        lines.push_back(ValidUtf8(m.Field) + ": " + std::to_string(n) + what + m.Example +
+                        "), written empty");
+    }
+    return lines;
+}
 
 const std::string* Values::Get(const std::string& coef, unsigned long record) const {
     for (size_t k = 0; k < Coefficients.size(); ++k)
@@ -217,19 +284,19 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
     DialogReport report;
     usersim::UserInterface ui;
     bool person = false;
+    // Why no person can answer the dialog.
+    std::string why = "this zrimport was built without the on-screen presenter (FLTK)";
 #ifdef ZRIMPORT_PRESENTER
-    if (o.Show || o.Assignments.empty()) {
-        std::string why;
-        person = InstallPerson(/*force=*/o.Show, picks, report, why);
-        if (o.Show && !person)
-            return Fail(kExitFile, "cannot show the field matching dialog: " + why);
-    }
-#else
-    if (o.Show)
-        return Fail(kExitFile,
-                    "cannot show the field matching dialog: this zrimport was built without the "
-                    "on-screen presenter (FLTK)");
+    if (o.Show || o.Assignments.empty()) person = InstallPerson(/*force=*/o.Show, picks, report, why);
 #endif
+    if (o.Show && !person) return Fail(kExitFile, "cannot show the field matching dialog: " + why);
+    // Without choices the scripted user would press OK on an empty grid and
+    // every value would come out empty.
+    if (!person && o.Assignments.empty() && picks.empty())
+        return Fail(kExitUsage,
+                    "the field matching dialog has nobody to answer it (" + why +
+                        "); give --assign FIELD=COEF for each field to read, --match-names, "
+                        "--assignments FILE, or --show where a display answers; nothing was written");
     if (!person) QueueDialogUser(ui, o, picks, report);
     std::vector<char> name = CString(o.Table);
     zrArcViewDBFReader reader(name.data(), fieldSelector);
@@ -239,6 +306,8 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
 
     if (!report.Opened)
         return Fail(kExitFile, "'" + o.Table + "' is not a dBASE table" + OpenError(reader));
+    if (person && report.Cancelled)
+        return Fail(kExitFile, "the field matching dialog was cancelled; nothing was written");
     if (!report.Unknown.empty()) {
         std::string fields;
         for (const std::string& f : report.Fields)
@@ -274,6 +343,8 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
             values.Text[k][place[r]] = Trimmed(data[k].Pointers[r]);
     }
     KeepNulsInside(o, table, report, values);
+    values.CoefficientFields = FieldsOf(o.Coefficients, values.RowChoices, table);
+    ClearEmptyMarkers(table, values);
     return {};
 }
 

@@ -12,6 +12,22 @@
 
 namespace zrimport {
 
+// What dBASE writers store for "no value": a numeric field (N, F) of only
+// '*' (the number did not fit its width) or blanks, a date field (D) of
+// zeros or blanks. Such values are written empty, so that no marker is
+// taken for data or for a number to colour by.
+enum class EmptyMarker { None, Overflow, ZeroDate };
+// `value` as stored in a field of `fieldType`, padding trimmed.
+EmptyMarker EmptyMarkerOf(char fieldType, const std::string& value);
+
+// The markers found in the values of one coefficient.
+struct MarkerCount {
+    std::string Field;  // the table field the values came from
+    unsigned long Overflowed = 0;
+    unsigned long ZeroDates = 0;
+    std::string Example;  // the first marker as stored, e.g. "*****"
+};
+
 // Values per coefficient and physical record, trimmed of dBASE's padding and
 // still in the table's code page; empty where the table gave nothing.
 struct Values {
@@ -24,6 +40,8 @@ struct Values {
     unsigned long Assigned = 0;           // coefficients chosen in the dialog when OK was pressed
     std::vector<std::string> RowChoices;  // each field's choice when OK was pressed; empty: no OK
     std::vector<TableField> Fields;       // the table's fields, names in UTF-8
+    std::vector<std::string> CoefficientFields;  // per coefficient: the field it was matched to, or ""
+    std::vector<MarkerCount> Markers;            // per coefficient with markers, written empty
 
     // The value, or null for an unknown coefficient or a record out of range.
     const std::string* Get(const std::string& coef, unsigned long record) const;
@@ -41,6 +59,13 @@ struct Values {
 Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
                        const TextConverter& converter, const std::vector<FieldPick>& picks,
                        Values& values);
+
+// Replaces the empty markers among the values of each coefficient whose
+// field (values.CoefficientFields) is of `table` by empty values, and counts them.
+void ClearEmptyMarkers(const TableHeader& table, Values& values);
+
+// "POP: 3 values overflowed (*****), written empty", one line per field.
+std::vector<std::string> MarkerLines(const Values& values);
 
 // Places delivered records on physical records: the identity when every
 // physical record was delivered, else the live records in file order.

@@ -463,7 +463,7 @@ void Checker::CodePage() {
                        Plural(changed, "text", "texts") + " (" + example + ")";
     }
     const bool guessed = Chosen_.Source == EncodingSource::Utf8Texts ||
-                         Chosen_.Source == EncodingSource::Latin1Fallback;
+                         Chosen_.Source == EncodingSource::GuessedFromTexts;
     if (changes.empty())
         Add(CheckLevel::Ok, "code page", described + "; the other code pages read the texts alike",
             Plural(texts.size(), "text", "texts") + " looked at");
@@ -675,11 +675,16 @@ void Checker::Coordinates() {
     // The import's own step decides: it converts plane coordinates it has a
     // system for and refuses what it cannot draw.
     CoordinateReport report;
-    if (const Outcome r = PrepareCoordinates(reader, Shp_, report); r.Failed()) {
+    if (const Outcome r = PrepareCoordinates(reader, Shp_, "", report); r.Failed()) {
         Add(CheckLevel::Problem, "coordinates", r.Message, system + "; " + spans);
         return;
     }
-    if (report.Converted)
+    if (report.Plane)
+        Add(CheckLevel::Warning, "coordinates",
+            "plane coordinates with no coordinate system: drawn as a plane, not placed on the "
+            "earth; give --source-crs CRS or a .prj to place them",
+            system + "; " + spans);
+    else if (report.Converted)
         Add(CheckLevel::Ok, "coordinates",
             "plane coordinates, converted to longitude and latitude on import",
             system + "; " + spans);

@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <CLI/CLI.hpp>
+#include "reproject.h"
 #include "zr_version.h"
 #include <cerrno>
 #include <cmath>
@@ -76,11 +77,23 @@ Outcome TakeAssignments(const RawImport& raw, ImportOptions& o) {
 }
 
 Outcome TakeProjection(const RawImport& raw, ImportOptions& o) {
-    if (!raw.Extent.empty() && (!ParseNumber(raw.Extent, o.Extent) || o.Extent <= 0))
-        return Wrong("--extent takes a positive number, not '" + raw.Extent + "'");
+    // A map smaller than 10 pixels cannot be read; beyond 100000 the points,
+    // held in single precision by the map objects, lose their places.
+    if (!raw.Extent.empty() &&
+        (!ParseNumber(raw.Extent, o.Extent) || !(o.Extent >= kMinExtent && o.Extent <= kMaxExtent)))
+        return Wrong(
+            "--extent takes a number from 10 to 100000 (pixels on the map's longer side; "
+            "a smaller map cannot be read, a larger one loses the precision of its "
+            "points), not '" +
+            raw.Extent + "'");
     if (!raw.Scale.empty()) {
-        if (!ParseNumber(raw.Scale, o.LatScale) || o.LatScale <= 0)
-            return Wrong("--scale takes a positive number, not '" + raw.Scale + "'");
+        if (!ParseNumber(raw.Scale, o.LatScale) ||
+            !(o.LatScale >= kMinScale && o.LatScale <= kMaxScale))
+            return Wrong(
+                "--scale takes a number from 0.000001 to 1000000000 (units per degree of "
+                "latitude; beyond them the map's points are lost to the precision of "
+                "its numbers), not '" +
+                raw.Scale + "'");
         o.ToScale = true;
     }
     if (!raw.Center.empty() && !ParsePair(raw.Center, o.CenterLon, o.CenterLat))
@@ -110,11 +123,40 @@ Outcome CheckCoefficientNames(const ImportOptions& o) {
     return {};
 }
 
+// The outputs asked for can be written: standard output takes one of them,
+// and a CSV needs values.
+Outcome CheckOutputs(const ImportOptions& o) {
+    if (!o.Csv.empty() && o.Coefficients.empty())
+        return Wrong(
+            "--csv needs --coef: the CSV holds the values of the coefficients, and "
+            "without --coef none are read");
+    const bool csvToStdout = !o.Coefficients.empty() && (o.Csv.empty() || o.Csv == "-");
+    if (o.Svg == "-" && csvToStdout)
+        return Wrong(
+            "--svg - and the CSV would both go to standard output; give --csv FILE, "
+            "or --svg FILE");
+    return {};
+}
+
+// A --source-crs that PROJ reads.
+Outcome CheckSourceCrs(const ImportOptions& o) {
+    if (o.SourceCrs.empty()) return {};
+    std::string error;
+    const std::string definition = CrsDefinition(o.SourceCrs, &error);
+    if (!error.empty()) return Wrong("--source-crs: " + error);
+    LonLatConverter converter(definition);
+    if (!converter.Ok())
+        return Wrong("--source-crs '" + o.SourceCrs + "' is not understood: " + converter.Error());
+    return {};
+}
+
 // Checks and converts what CLI11 collected for the import.
 Outcome CheckImport(const RawImport& raw, ImportOptions& o) {
     for (auto step : {TakeCoefficients, TakeAssignments, TakeProjection})
         if (Outcome r = step(raw, o); r.Failed()) return r;
-    return CheckCoefficientNames(o);
+    for (auto check : {CheckCoefficientNames, CheckOutputs, CheckSourceCrs})
+        if (Outcome r = check(o); r.Failed()) return r;
+    return {};
 }
 
 CLI::App* AddInfo(CLI::App& app, CommandLine& line) {
@@ -125,6 +167,9 @@ CLI::App* AddInfo(CLI::App& app, CommandLine& line) {
     return info;
 }
 
+const char* const kEncodingHelp =
+    "the table's code page (default: found from the .cpg, the language byte or the texts)";
+
 CLI::App* AddFields(CLI::App& app, CommandLine& line) {
     CLI::App* fields = app.add_subcommand(
         "fields",
@@ -132,8 +177,7 @@ CLI::App* AddFields(CLI::App& app, CommandLine& line) {
         "counts and its code page");
     fields->add_option("file", line.Input, "the table (.dbf) or the shapefile beside it")
         ->required();
-    fields->add_option("--encoding", line.Import.Encoding, "the table's code page (default: found)")
-        ->type_name("NAME");
+    fields->add_option("--encoding", line.Import.Encoding, kEncodingHelp)->type_name("NAME");
     return fields;
 }
 
@@ -179,13 +223,16 @@ CLI::App* AddCheck(CLI::App& app, CommandLine& line) {
 }
 
 // The options that choose the projection, and which of them go together.
-void AddProjectionOptions(CLI::App* imp, RawImport& raw) {
+void AddProjectionOptions(CLI::App* imp, RawImport& raw, ImportOptions& o) {
     CLI::Option* extent = imp->add_option(
-        "--extent", raw.Extent, "project onto a surface whose larger side is N (default 1000)");
+        "--extent", raw.Extent,
+        "N is the SVG map's longer side in pixels, 10 to 100000, margins and legend aside, "
+        "and the length in map units of the bounding box's height or its width along its "
+        "southern edge, whichever is longer (default 1000)");
     extent->type_name("N");
     CLI::Option* scale = imp->add_option("--scale", raw.Scale,
-                                         "project S units per degree of latitude around "
-                                         "--center, y pointing down");
+                                         "project S units per degree of latitude, 0.000001 to "
+                                         "1000000000, around --center, y pointing down");
     scale->type_name("S");
     CLI::Option* center =
         imp->add_option("--center", raw.Center, "the centre of the --scale projection");
@@ -197,6 +244,12 @@ void AddProjectionOptions(CLI::App* imp, RawImport& raw) {
     scale->needs(center);
     center->needs(scale);
     origin->needs(scale);
+    imp->add_option("--source-crs", o.SourceCrs,
+                    "the coordinate system of a file without a .prj, or instead of a wrong one: "
+                    "an EPSG code (EPSG:27700), a PROJ string or a .prj/WKT file; the points are "
+                    "converted to longitude and latitude (default: the .prj; with none, "
+                    "coordinates beyond degrees are drawn as a plane)")
+        ->type_name("CRS");
 }
 
 CLI::App* AddImport(CLI::App& app, ImportOptions& o, RawImport& raw) {
@@ -243,15 +296,14 @@ CLI::App* AddImport(CLI::App& app, ImportOptions& o, RawImport& raw) {
     partial->needs(replay);
     imp->add_option("--dbf", o.Table, "the attribute table (default: the .dbf beside the .shp)")
         ->type_name("FILE");
-    imp->add_option("--encoding", o.Encoding,
-                    "the table's code page (default: the .cpg file, else the table's language "
-                    "driver, else UTF-8 when valid, else ISO-8859-1)")
-        ->type_name("NAME");
-    AddProjectionOptions(imp, raw);
+    imp->add_option("--encoding", o.Encoding, kEncodingHelp)->type_name("NAME");
+    AddProjectionOptions(imp, raw, o);
     show->excludes("--assign");
     show->needs("--coef");
-    imp->add_option("--svg", o.Svg, "write the map as SVG")->type_name("FILE");
-    imp->add_option("--csv", o.Csv, "write the values as CSV to FILE instead of standard output")
+    imp->add_option("--svg", o.Svg, "write the map as SVG to FILE, or to standard output for -")
+        ->type_name("FILE");
+    imp->add_option("--csv", o.Csv,
+                    "write the values as CSV to FILE instead of standard output (needs --coef)")
         ->type_name("FILE");
     imp->add_option("--color-by", o.ColorBy, "colour the shapes by the numbers of a coefficient")
         ->type_name("COEF");

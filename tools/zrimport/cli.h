@@ -12,6 +12,11 @@ namespace zrimport {
 // The choice of the field matching dialog that stores nothing.
 constexpr const char* kNoChoice = "(none)";
 
+// The bounds of --extent and --scale, within which the drawing stays finite
+// and can be read.
+constexpr double kMinExtent = 10, kMaxExtent = 100000;
+constexpr double kMinScale = 1e-6, kMaxScale = 1e9;
+
 enum class Command {
     Info,
     Fields,
@@ -33,8 +38,9 @@ struct ImportOptions {
     double LatScale = 0;
     double CenterLon = 0, CenterLat = 0;
     int OriginX = 0, OriginY = 0;
-    std::string Svg;
-    std::string Csv;  // empty or "-": standard output
+    std::string SourceCrs;  // the file's coordinate system as the user names it; empty: none
+    std::string Svg;        // "-": standard output
+    std::string Csv;        // empty or "-": standard output
     std::string ColorBy;
     std::string Encoding;         // the table's code page as the user names it; empty: found
     bool Show = false;            // the field matching dialog on screen for the person to answer

@@ -466,10 +466,10 @@ std::vector<std::string> StaleSideFiles(const std::string& outBase,
                                         const std::vector<std::unique_ptr<OpenInput>>& sides) {
     std::vector<std::string> stale;
     for (const char* ext : kSideExtensions) {
-        const std::string lower = outBase + "." + ext;
-        if (std::any_of(sides.begin(), sides.end(), [&](const auto& s) { return s->To == lower; }))
-            continue;
-        for (const std::string& name : {lower, outBase + "." + Upper(ext)}) {
+        for (const std::string& name : {outBase + "." + ext, outBase + "." + Upper(ext)}) {
+            if (std::any_of(sides.begin(), sides.end(),
+                            [&](const auto& s) { return s->To == name; }))
+                continue;
             struct stat st {};
             if (lstat(name.c_str(), &st) == 0) stale.push_back(name);
         }
@@ -507,14 +507,19 @@ CopyFiles PlanCopy(const std::string& from, const std::string& to) {
     const std::string inBase = Base(from);
     f.MainOut = EndsWithShp(to) ? to : to + ".shp";
     const std::string outBase = Base(f.MainOut);
-    f.IndexOut = outBase + ".shx";
+    // The side files take the case of the output's extension: OUT.SHP, OUT.SHX, OUT.DBF.
+    const bool upper = f.MainOut.compare(f.MainOut.size() - 4, 4, ".SHP") == 0;
+    const auto outName = [&](const std::string& ext) {
+        return outBase + "." + (upper ? Upper(ext) : ext);
+    };
+    f.IndexOut = outName("shx");
     f.Inputs.push_back(from);
     const std::string index = Beside(inBase, "shx");
     if (!index.empty()) f.Inputs.push_back(index);
     f.Outputs = {f.MainOut, f.IndexOut};
     for (const char* ext : kSideExtensions) {
         const std::string in = Beside(inBase, ext);
-        const std::string out = outBase + "." + ext;
+        const std::string out = outName(ext);
         if (!in.empty()) {
             f.Side.emplace_back(in, out);
             f.Inputs.push_back(in);

@@ -5,7 +5,8 @@
 //   copy IN OUT  writes OUT.shp (or OUT itself when it ends in .shp, in any
 //                case), its index OUT.shx, and copies of the .dbf, .prj and
 //                .cpg found beside IN (lower- or upper-case), each named with
-//                OUT's base name and the lower-case extension.
+//                OUT's base name and an extension in the case of OUT's
+//                (upper-case for OUT.SHP, else lower-case).
 //
 // All files are written as outfile.h writes, and put in place together as
 // one set (outset.h) only when every one of them is complete: a failure

@@ -291,9 +291,14 @@ Encoding ChooseEncoding(const EncodingClues& clues, const std::vector<std::strin
     }
     const bool utf8 = std::all_of(texts.begin(), texts.end(),
                                   [](const std::string& t) { return IsValidUtf8(t); });
-    e.Name = utf8 ? "UTF-8" : "ISO-8859-1";
-    e.Source = utf8 ? EncodingSource::Utf8Texts : EncodingSource::Latin1Fallback;
-    return e;
+    if (utf8) {
+        e.Name = "UTF-8";
+        e.Source = EncodingSource::Utf8Texts;
+        return e;
+    }
+    Encoding guess = GuessCodePage(texts);
+    guess.Ignored = e.Ignored;
+    return guess;
 }
 
 EncodingClues CluesOfTable(const std::string& dbfPath) {
@@ -334,16 +339,143 @@ std::string DescribeEncoding(const Encoding& e) {
             return e.Name +
                    (e.Ignored.empty() ? " (no code page given;" : " (no usable code page;") +
                    " the texts are valid UTF-8)";
-        case EncodingSource::Latin1Fallback:
+        case EncodingSource::GuessedFromTexts:
             break;
     }
     return e.Name + (e.Ignored.empty() ? " (no code page given;" : " (no usable code page;") +
-           " the texts are not UTF-8)";
+           " the texts are not UTF-8" + (e.Why.empty() ? "" : "; " + e.Why) + ")";
 }
 
 std::string EncodingWarning(const Encoding& e) {
     if (e.Ignored.empty()) return "";
     return "warning: " + e.Ignored + "; used instead: " + DescribeEncoding(e);
+}
+
+namespace {
+
+// The code points of a UTF-8 text (valid UTF-8 assumed).
+std::vector<char32_t> CodePoints(std::string_view s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = std::max<size_t>(Utf8Length(s.substr(i)), 1);
+        const auto b = [&](size_t k) {
+            return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]));
+        };
+        char32_t c = b(0);
+        if (n == 2) c = (c & 0x1F) << 6 | (b(1) & 0x3F);
+        if (n == 3) c = (c & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+        if (n == 4) c = (c & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+        out.push_back(c);
+        i += n;
+    }
+    return out;
+}
+
+bool IsLetter(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;
+    if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;
+    return c >= 0x370 && c <= 0x4FF;  // Greek and Cyrillic
+}
+
+// Characters that a text of this kind would not hold: what a wrong code
+// page makes of its letters.
+bool IsSurelyWrong(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0xFFFD || (c >= 0x2500 && c <= 0x25FF);
+}
+
+bool IsLower(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7); }
+
+// A capital of Latin-1's accented letters after a small letter ("JoÆo"): what
+// a DOS text read as Latin-1 shows; words do not change case that way.
+bool IsCapitalInsideWord(const std::vector<char32_t>& cps, size_t k) {
+    const char32_t c = cps[k];
+    return c >= 0xC0 && c <= 0xDE && c != 0xD7 && k > 0 && IsLower(cps[k - 1]);
+}
+
+// Punctuation a text holds between words: quotes, dashes, the euro, the
+// Latin-1 signs (° ½ « »).
+bool IsPunctuation(char32_t c) {
+    return (c >= 0xA0 && c <= 0xBF) || (c >= 0x2000 && c <= 0x206F) || c == 0x20AC;
+}
+
+// How unlikely the converted texts are: 10 for each surely wrong character,
+// 3 for a symbol between two letters, 2 for an accented capital after a
+// small letter, 1 for a symbol elsewhere that is not punctuation. `unlikely` counts the characters
+// that scored.
+long Unlikeliness(const std::vector<std::string>& texts, const TextConverter& converter,
+                  long& unlikely) {
+    long score = 0;
+    unlikely = 0;
+    for (const std::string& t : texts) {
+        if (IsValidUtf8(t) && std::all_of(t.begin(), t.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 0x80;
+            }))
+            continue;
+        const std::vector<char32_t> cps = CodePoints(converter.ToUtf8(t));
+        for (size_t k = 0; k < cps.size(); ++k) {
+            const char32_t c = cps[k];
+            if (c < 0x80) continue;
+            if (IsLetter(c)) {
+                if (IsCapitalInsideWord(cps, k)) score += 2, ++unlikely;
+                continue;
+            }
+            const bool inWord =
+                k > 0 && k + 1 < cps.size() && IsLetter(cps[k - 1]) && IsLetter(cps[k + 1]);
+            const long points = IsSurelyWrong(c) ? 10 : inWord ? 3 : IsPunctuation(c) ? 0 : 1;
+            score += points;
+            if (points > 0) ++unlikely;
+        }
+    }
+    return score;
+}
+
+std::string UnlikelyText(long n) {
+    if (n == 0) return "no unlikely characters";
+    return std::to_string(n) + (n == 1 ? " unlikely character" : " unlikely characters");
+}
+
+}  // namespace
+
+Encoding GuessCodePage(const std::vector<std::string>& texts) {
+    // The Windows code page: ISO-8859-1 unless the texts use the bytes
+    // 0x80 to 0x9F, where CP1252 has its extra characters.
+    bool windowsExtras = false;
+    for (const std::string& t : texts)
+        for (char ch : t) {
+            const unsigned char b = static_cast<unsigned char>(ch);
+            windowsExtras = windowsExtras || (b >= 0x80 && b <= 0x9F);
+        }
+    const char* const candidates[] = {windowsExtras ? "CP1252" : "ISO-8859-1", "CP850", "CP437"};
+    struct Score {
+        const char* Name;
+        long Value, Unlikely;
+    };
+    std::vector<Score> scores;
+    for (const char* name : candidates) {
+        TextConverter converter(name);
+        long unlikely = 0;
+        const long value = Unlikeliness(texts, converter, unlikely);
+        scores.push_back({name, value, unlikely});
+    }
+    // The first of the lowest wins: the Windows code page on a tie.
+    const Score best =
+        *std::min_element(scores.begin(), scores.end(),
+                          [](const Score& a, const Score& b) { return a.Value < b.Value; });
+    Encoding e;
+    e.Name = best.Name;
+    e.Source = EncodingSource::GuessedFromTexts;
+    // Told against the best of the other kind (Windows or DOS).
+    const Score& other = best.Name == scores[0].Name
+                             ? (scores[2].Value < scores[1].Value ? scores[2] : scores[1])
+                             : scores[0];
+    e.Why = std::string("guessed from the texts: read as ") + best.Name + " they hold " +
+            UnlikelyText(best.Unlikely) + ", read as " + other.Name + " " +
+            UnlikelyText(other.Unlikely) +
+            " (control characters, box drawing, and symbols or capitals inside words mark a wrong "
+            "guess); "
+            "--encoding names the code page";
+    return e;
 }
 
 struct TextConverter::State {

@@ -8,7 +8,10 @@
 //   2. the .cpg file beside the table, when it names a code page a table can
 //      be in (a superset of ASCII),
 //   3. the language driver byte (offset 29) of the table's header,
-//   4. UTF-8 when the texts are valid UTF-8, ISO-8859-1 otherwise.
+//   4. UTF-8 when the texts are valid UTF-8; else the code page under which
+//      the texts read most like words: the Windows one (ISO-8859-1, or
+//      CP1252 when the texts use its extra characters) or a DOS one (CP850,
+//      CP437), told apart by the characters a wrong guess produces.
 // Conversion goes through the system's iconv. A byte sequence that does not
 // convert becomes U+FFFD, so the output is always valid UTF-8.
 #include <memory>
@@ -21,11 +24,11 @@ namespace zrimport {
 
 // Where a code page was found.
 enum class EncodingSource {
-    Option,          // --encoding
-    CpgFile,         // the .cpg file
-    LanguageDriver,  // byte 29 of the table's header
-    Utf8Texts,       // no clue, and the texts are valid UTF-8
-    Latin1Fallback,  // no clue, and the texts are not valid UTF-8
+    Option,            // --encoding
+    CpgFile,           // the .cpg file
+    LanguageDriver,    // byte 29 of the table's header
+    Utf8Texts,         // no clue, and the texts are valid UTF-8
+    GuessedFromTexts,  // no clue, the texts are not valid UTF-8: GuessCodePage
 };
 
 // What is known about a table's code page before choosing one.
@@ -39,12 +42,20 @@ struct EncodingClues {
 // The chosen code page.
 struct Encoding {
     std::string Name;  // an iconv name, e.g. "CP1252", "UTF-8"
-    EncodingSource Source = EncodingSource::Latin1Fallback;
+    EncodingSource Source = EncodingSource::GuessedFromTexts;
     // A clue that was there but not understood (a .cpg text or a language
     // driver this table does not know), for a note to the user; else empty.
     std::string Ignored;
     int LanguageDriver = -1;  // the byte, when the code page came from it
+    std::string Why;          // how a guess was made, for the user; else empty
 };
+
+// The guess for texts that are neither UTF-8 nor marked: each candidate code
+// page converts them, and the one whose result holds the fewest unlikely
+// characters wins (C1 control characters, undefined bytes and box drawing
+// count most, other symbols inside words next); a tie keeps the Windows code
+// page. Name and Why are set, Source is GuessedFromTexts.
+Encoding GuessCodePage(const std::vector<std::string>& texts);
 
 // The iconv name of a dBASE language driver id, or "" for 0 and ids that
 // name no code page the system converts.

@@ -126,12 +126,13 @@ using OutputMaker = std::function<bool(const SvgSink&)>;
 
 // The map as SVG.
 OutputMaker Svg(const TLWindow& map, const ImportOptions& o, const Values& values,
-                const Legend& legend) {
-    return [&map, &o, &values, &legend](const SvgSink& out) {
+                const Legend& legend, const std::vector<SvgPoint>& frame) {
+    return [&map, &o, &values, &legend, &frame](const SvgSink& out) {
         SvgMap svg;
         svg.Legend = legend;
         svg.YUp = !o.ToScale;
         if (!o.ToScale) svg.MaxSize = o.Extent;
+        svg.Frame = frame;
         TitledShapes shapes(map, values);
         return WriteSvgDocument(svg, shapes, out);
     };
@@ -164,9 +165,12 @@ OutputMaker Csv(const Values& values, bool terminal) {
 }
 
 // Reads the shapefile and refuses one that import and copy cannot use.
+// Bytes after the last record are left out with a warning.
 Outcome OpenShapefile(const std::string& path, ShapeFile& file) {
     if (Outcome r = ReadShapefile(path, file); r.Failed()) return r;
-    return UnusableReason(file);
+    if (Outcome r = UnusableReason(file); r.Failed()) return r;
+    if (file.Tail.Present) Note("warning: " + TailWarning(file));
+    return {};
 }
 
 // The table's own header, read also when no values are asked for: its
@@ -281,25 +285,51 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
     summary.Notes.push_back("code page of " + o.Table + ": " + DescribeEncoding(encoding));
     const std::string warning = EncodingWarning(encoding);
     if (!warning.empty()) summary.Notes.push_back(warning);
+    for (MarkerCount& m : values.Markers) m.Field = converter.ToUtf8(m.Field);
+    for (const std::string& line : MarkerLines(values)) summary.Notes.push_back(line);
     return {};
 }
 
 // The library's projections take degrees: a projected file is converted
 // first, and a box that cannot be drawn is refused.
-Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSummary& summary) {
+// Shapes on one point or one line get `frame`: the corners of the box drawn
+// around them, projected as the shapes are.
+Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSummary& summary,
+                      std::vector<SvgPoint>& frame) {
     zrArcViewAnyShapeReader& reader = *file.Reader;
     CoordinateReport coordinates;
-    if (Outcome r = PrepareCoordinates(reader, o.Shapefile, coordinates); r.Failed()) return r;
-    if (!coordinates.Note.empty()) summary.Notes.insert(summary.Notes.begin(), coordinates.Note);
+    if (Outcome r = PrepareCoordinates(reader, o.Shapefile, o.SourceCrs, coordinates); r.Failed())
+        return r;
+    if (coordinates.Plane && o.ToScale)
+        return Fail(kExitUsage, "--scale draws longitude and latitude, and the coordinates of " +
+                                    o.Shapefile +
+                                    " are not degrees; name its system with --source-crs, or "
+                                    "draw it as a plane with --extent");
+    summary.Notes.insert(summary.Notes.begin(), coordinates.Notes.begin(), coordinates.Notes.end());
 
     if (o.ToScale)
         reader.ProjectShapesToScale(TPoint(o.OriginX, o.OriginY),
                                     zrArcViewPoint{o.CenterLon, o.CenterLat},
                                     static_cast<float>(o.LatScale), -1);
+    else if (coordinates.Plane)
+        ProjectPlaneToSurface(reader, o.Extent);
     else if (file.AnyType)
         reader.ProjectAnyShapesToSurface(o.Extent);
     else
         reader.ProjectShapesToSurface(o.Extent);
+    if (coordinates.Widened && !o.ToScale) {
+        const zrDoubleRect& b = reader.GetBoundingBox();
+        zrArcViewPoint far{b.right, b.bottom};
+        if (coordinates.Plane) {
+            far = PlanePoint(b, o.Extent, far);
+        } else {
+            reader.ProjectPointToSurface(far);
+            far.x *= reader.GetExtentFactor();
+            far.y *= reader.GetExtentFactor();
+        }
+        // The near corner (left, top) is the surface's origin.
+        frame = {SvgPoint{0, 0}, SvgPoint{far.x, far.y}};
+    }
     if (file.AnyType && (reader.FileHasZ() || reader.FileHasM()))
         summary.Notes.push_back("note: the Z and M values of " + ShapeTypeLabel(file.Type) +
                                 " files are dropped; the map shows x and y");
@@ -438,15 +468,22 @@ Outcome WriteOutput(const std::string& path, const OutputMaker& make, bool wait)
 // The SVG map when asked for, the choices made when asked to save them, and
 // the values as CSV when any were asked for.
 Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Values& values,
-                           const Legend& legend) {
-    if (!o.Svg.empty())
-        if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend), !o.NoWait); r.Failed())
+                           const Legend& legend, const std::vector<SvgPoint>& frame) {
+    if (o.Svg == "-")
+        Svg(map, o, values, legend, frame)(WriteStdout);
+    else if (!o.Svg.empty())
+        if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend, frame), !o.NoWait);
+            r.Failed())
             return r;
     if (!o.SaveAssignments.empty()) {
         const std::string text = AssignmentsText(values.Fields, o.Coefficients, values.RowChoices);
         const OutputMaker make = [&text](const SvgSink& write) { return write(text); };
         if (Outcome r = WriteOutput(o.SaveAssignments, make, !o.NoWait); r.Failed()) return r;
     }
+    if (o.Svg.empty() && o.Coefficients.empty())
+        Note(
+            "nothing was written: give --svg FILE for the map or --coef with --assign for the "
+            "values");
     if (o.Coefficients.empty()) return {};
     const bool terminal = IsTerminalOutput(o.Csv);
     if (!o.Csv.empty() && o.Csv != "-")
@@ -521,13 +558,14 @@ int RunImport(const ImportOptions& o) {
     Values values;
     if (Outcome r = ReadTableFlags(o, table, summary); r.Failed()) return Print(r);
     if (Outcome r = ReadValues(o, table.Header, values, summary); r.Failed()) return Print(r);
-    if (Outcome r = ProjectShapes(o, file, summary); r.Failed()) return Print(r);
+    std::vector<SvgPoint> frame;
+    if (Outcome r = ProjectShapes(o, file, summary, frame); r.Failed()) return Print(r);
     const Colouring colours = ColourShapes(o, file.Type, values, summary);
     TLWindow map;
     DrawShapes(*file.Reader, o, table, colours, map, summary);
     SummarizeImport(o, file, box, map, table, values, summary);
     for (const std::string& line : SummaryLines(summary)) Note(line);
-    return Print(WriteImportOutputs(o, map, values, colours.Legend));
+    return Print(WriteImportOutputs(o, map, values, colours.Legend, frame));
 }
 
 }  // namespace zrimport

@@ -2,6 +2,7 @@
 
 #include <proj.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -75,7 +76,8 @@ struct LonLatConverter::State {
     }
 };
 
-LonLatConverter::LonLatConverter(const std::string& wkt) : State_(std::make_unique<State>()) {
+LonLatConverter::LonLatConverter(const std::string& definition)
+    : State_(std::make_unique<State>()) {
     State& s = *State_;
     s.Ctx = proj_context_create();
     if (!s.Ctx) {
@@ -84,20 +86,41 @@ LonLatConverter::LonLatConverter(const std::string& wkt) : State_(std::make_uniq
     }
     // PROJ would print its complaints on stderr; the caller reports instead.
     proj_log_level(s.Ctx, PJ_LOG_NONE);
-    PROJ_STRING_LIST warnings = nullptr, errors = nullptr;
-    // Lenient: .prj files of older tools bend the grammar in small ways.
-    const char* const options[] = {"STRICT=NO", nullptr};
     // Some editors start the file with a byte order mark.
-    const char* text = wkt.c_str();
-    if (wkt.rfind("\xEF\xBB\xBF", 0) == 0) text += 3;
-    PJ* crs = proj_create_from_wkt(s.Ctx, text, options, &warnings, &errors);
-    if (!crs) {
-        s.Error = "PROJ does not read it";
-        if (errors && errors[0]) s.Error += std::string(": ") + errors[0];
+    std::string text = definition.rfind("\xEF\xBB\xBF", 0) == 0 ? definition.substr(3) : definition;
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    text.erase(0, first == std::string::npos ? text.size() : first);
+    PJ* crs = nullptr;
+    if (text.rfind('+', 0) == 0 || text.rfind("proj=", 0) == 0) {
+        // A PROJ string names a coordinate system only with +type=crs.
+        if (text.find("type=crs") == std::string::npos) text += " +type=crs";
+        crs = proj_create(s.Ctx, text.c_str());
+        if (!crs) s.Fail("PROJ does not read it");
+    } else if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0])) &&
+               text.find('[') != std::string::npos) {
+        PROJ_STRING_LIST warnings = nullptr, errors = nullptr;
+        // Lenient: .prj files of older tools bend the grammar in small ways.
+        const char* const options[] = {"STRICT=NO", nullptr};
+        crs = proj_create_from_wkt(s.Ctx, text.c_str(), options, &warnings, &errors);
+        if (!crs) {
+            s.Error = "PROJ does not read it";
+            if (errors && errors[0]) s.Error += std::string(": ") + errors[0];
+        }
+        proj_string_list_destroy(warnings);
+        proj_string_list_destroy(errors);
+    } else if (!text.empty()) {
+        // An authority code ("EPSG:27700") or a name PROJ knows.
+        crs = proj_create(s.Ctx, text.c_str());
+        if (!crs) s.Fail("PROJ does not read it");
+    } else {
+        s.Error = "it is empty";
     }
-    proj_string_list_destroy(warnings);
-    proj_string_list_destroy(errors);
     if (!crs) return;
+    if (!proj_is_crs(crs)) {
+        s.Error = "it is not a coordinate system";
+        proj_destroy(crs);
+        return;
+    }
     // A system with a datum shift attached (TOWGS84) or a vertical part: the
     // horizontal system underneath.
     for (int depth = 0; depth < 3 && crs; ++depth) {
@@ -182,6 +205,27 @@ std::optional<std::string> PrjBeside(const std::string& shpPath, std::string* pr
     return std::nullopt;
 }
 
+std::string CrsDefinition(const std::string& value, std::string* error) {
+    std::error_code ec;
+    const std::filesystem::path p(value);
+    // A code or a PROJ string that happens to name a file is rare; a path
+    // that is not a file is taken as the definition itself.
+    if (value.empty() || value[0] == '+' || !std::filesystem::exists(p, ec)) return value;
+    if (!std::filesystem::is_regular_file(p, ec)) {
+        if (error) *error = "'" + value + "' is not a regular file";
+        return "";
+    }
+    std::ifstream in(p, std::ios::binary);
+    std::string text(64 * 1024, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || (!in && !in.eof())) {
+        if (error) *error = "cannot read '" + value + "'";
+        return "";
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    return text;
+}
+
 std::string ConvertShapes(zrArcViewShapeReader& reader, const LonLatConverter& converter,
                           const std::string& file) {
     if (!converter.Ok()) return file + ": " + converter.Error();
@@ -218,8 +262,14 @@ std::string ConvertShapes(zrArcViewShapeReader& reader, const LonLatConverter& c
     return "";
 }
 
-std::string CheckBoundingBox(const zrDoubleRect& box, long shapeType, const std::string& file,
-                             bool degrees, bool hasPrj) {
+bool IsDegreesBox(const zrDoubleRect& box) {
+    const double x = std::fmax(std::fabs(box.left), std::fabs(box.right));
+    const double y = std::fmax(std::fabs(box.bottom), std::fabs(box.top));
+    return x <= 180 + kSlack && y <= 90 + kSlack;
+}
+
+std::string CheckBoundingBox(const zrDoubleRect& box, const std::string& file,
+                             const std::string& degreesFrom) {
     const std::string prefix = file + ": ";
     if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.top) ||
         !std::isfinite(box.bottom))
@@ -228,64 +278,140 @@ std::string CheckBoundingBox(const zrDoubleRect& box, long shapeType, const std:
     if (box.left > box.right || box.bottom > box.top)
         return prefix + "the bounding box is upside down (" + BoxText(box) +
                "); the file is damaged";
-    const bool noWidth = box.left == box.right, noHeight = box.bottom == box.top;
-    if ((noWidth && noHeight) || (shapeType == zrShapePolygon && (noWidth || noHeight)))
-        return prefix + "the bounding box has no area (" + BoxText(box) +
-               "); there is nothing to scale the map to";
-    if (!degrees) return "";
-    const double x = std::fmax(std::fabs(box.left), std::fabs(box.right));
-    const double y = std::fmax(std::fabs(box.bottom), std::fabs(box.top));
-    const bool xOut = x > 180 + kSlack, yOut = y > 90 + kSlack;
-    if (!xOut && !yOut) return "";
-    std::string upTo;
-    if (xOut) upTo = "x up to " + Num(x);
-    if (yOut) upTo += (upTo.empty() ? "" : ", ") + std::string("y up to ") + Num(y);
-    // Beyond a few thousand units the numbers are surely metres or feet.
-    const bool metres = std::fmax(x, y) > 1000;
-    const std::string what = metres ? "coordinates look like metres"
-                                    : "coordinates lie beyond longitude ±180 or latitude ±90";
-    if (hasPrj)
-        return prefix + what + " (" + upTo +
-               ") but the .prj says degrees; fix the .prj or convert the file to degrees";
-    return prefix + what + " (" + upTo +
-           ") and there is no .prj; give the .prj or convert the file to degrees";
+    if (degreesFrom.empty() || IsDegreesBox(box)) return "";
+    return prefix + "the coordinates are not degrees (" + BoxText(box) + ") but " + degreesFrom +
+           " says they are longitude and latitude; name the file's system with --source-crs " +
+           "(an EPSG code such as EPSG:27700, a PROJ string or a .prj file)";
 }
 
+std::string WidenFlatBox(zrArcViewShapeReader& reader, bool degrees, const std::string& file) {
+    zrDoubleRect box = reader.GetBoundingBox();
+    const double w = box.right - box.left, h = box.top - box.bottom;
+    if (w > 0 && h > 0) return "";
+    const double side = w > 0 ? w : h > 0 ? h : degrees ? 0.01 : 1000;
+    const double cx = box.left + w / 2, cy = box.bottom + h / 2;
+    if (!(w > 0)) box.left = cx - side / 2, box.right = cx + side / 2;
+    if (!(h > 0)) box.bottom = cy - side / 2, box.top = cy + side / 2;
+    if (degrees) {
+        // Kept on the earth: a point at a pole or on the date line.
+        box.bottom = std::fmax(box.bottom, -90.0), box.top = std::fmin(box.top, 90.0);
+        box.left = std::fmax(box.left, -180.0), box.right = std::fmin(box.right, 180.0);
+    }
+    ReaderBox::Set(reader, box);
+    const std::string what = w > 0 || h > 0 ? "on one line" : "on one point";
+    return file + ": the shapes lie " + what + "; the map is drawn in the box " + BoxText(box) +
+           " around them";
+}
+
+zrArcViewPoint PlanePoint(const zrDoubleRect& box, double extent, zrArcViewPoint p) {
+    const double size = std::fmax(box.right - box.left, box.top - box.bottom);
+    const double factor = size > 0 ? extent / size : 1;
+    return {(p.x - box.left) * factor, (p.y - box.top) * factor};
+}
+
+void ProjectPlaneToSurface(zrArcViewShapeReader& reader, double extent) {
+    const zrDoubleRect box = reader.GetBoundingBox();
+    auto place = [&](zrArcViewPoint& p) { p = PlanePoint(box, extent, p); };
+    for (long i = 0; i < reader.GetNumShapes(); ++i) {
+        zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
+        if (auto* arc = dynamic_cast<zrArcViewArcShape*>(shape)) {
+            for (long k = 0; k < arc->NumParts && arc->ShapePart; ++k) {
+                zrArcViewPart& part = arc->ShapePart[k];
+                for (long j = 0; j < part.NumPoints && part.Points; ++j) place(part.Points[j]);
+            }
+        } else if (auto* point = dynamic_cast<zrArcViewPointShape*>(shape)) {
+            place(point->Point);
+        }
+    }
+}
+
+namespace {
+
+const char* const kNameTheSystem =
+    "--source-crs (an EPSG code such as EPSG:27700, a PROJ string or a .prj file)";
+
+// The steps after the system is known: the box in the file's own units
+// checked, the points converted when the system is projected, the box in
+// degrees checked and widened.
+std::string ConvertWith(zrArcViewShapeReader& reader, const LonLatConverter& converter,
+                        const std::string& shpPath, const std::string& from,
+                        CoordinateReport& report) {
+    report.System = converter.Name();
+    if (!converter.IsGeographic()) {
+        std::string problem = CheckBoundingBox(reader.GetBoundingBox(), shpPath);
+        if (!problem.empty()) return problem;
+        problem = ConvertShapes(reader, converter, shpPath);
+        if (!problem.empty()) return problem;
+        report.Converted = true;
+        report.Notes.push_back(shpPath + ": coordinates converted from " + converter.Name() + " (" +
+                               from + ") to longitude and latitude");
+    }
+    std::string problem = CheckBoundingBox(reader.GetBoundingBox(), shpPath, from);
+    if (!problem.empty()) return problem;
+    const std::string widened = WidenFlatBox(reader, true, shpPath);
+    if (!widened.empty()) report.Notes.push_back(widened);
+    report.Widened = !widened.empty();
+    return "";
+}
+
+}  // namespace
+
 Outcome PrepareCoordinates(zrArcViewShapeReader& reader, const std::string& shpPath,
-                           CoordinateReport& report) {
+                           const std::string& sourceCrs, CoordinateReport& report) {
     report = {};
     std::string prjPath;
     const std::optional<std::string> prj = PrjBeside(shpPath, &prjPath);
-    const long type = reader.GetShapeType();
-    if (!prj)
-        return FileProblem(CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, false));
 
-    LonLatConverter converter(*prj);
-    if (!converter.Ok()) {
+    if (!sourceCrs.empty()) {
+        std::string error;
+        const std::string definition = CrsDefinition(sourceCrs, &error);
+        if (!error.empty()) return Fail(kExitUsage, "--source-crs: " + error);
+        LonLatConverter converter(definition);
+        if (!converter.Ok())
+            return Fail(kExitUsage,
+                        "--source-crs '" + sourceCrs + "' is not understood: " + converter.Error());
+        if (prj)
+            report.Notes.push_back(shpPath + ": " + prjPath + " is overridden by --source-crs " +
+                                   sourceCrs);
+        return FileProblem(
+            ConvertWith(reader, converter, shpPath, "--source-crs " + sourceCrs, report));
+    }
+
+    if (prj) {
+        LonLatConverter converter(*prj);
+        if (converter.Ok())
+            return FileProblem(ConvertWith(reader, converter, shpPath, prjPath, report));
         // Unreadable, but the numbers may still be degrees.
-        std::string problem = CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, false);
-        if (!problem.empty())
+        std::string problem = CheckBoundingBox(reader.GetBoundingBox(), shpPath);
+        if (!problem.empty()) return Fail(kExitFile, problem);
+        if (!IsDegreesBox(reader.GetBoundingBox()))
             return Fail(kExitFile, shpPath + ": " + prjPath + " is not understood (" +
                                        converter.Error() +
-                                       ") and the coordinates are not degrees; give a .prj PROJ "
-                                       "reads or convert the file to degrees");
-        report.Note = shpPath + ": " + prjPath + " is not understood (" + converter.Error() +
-                      "); the coordinates are taken as degrees";
+                                       ") and the coordinates are not degrees; name the file's "
+                                       "system with " +
+                                       kNameTheSystem);
+        report.Notes.push_back(shpPath + ": " + prjPath + " is not understood (" +
+                               converter.Error() + "); the coordinates are taken as degrees");
+        const std::string widened = WidenFlatBox(reader, true, shpPath);
+        if (!widened.empty()) report.Notes.push_back(widened);
+        report.Widened = !widened.empty();
         return {};
     }
-    report.System = converter.Name();
-    if (converter.IsGeographic())
-        return FileProblem(CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, true));
 
-    // The box in the file's own units must be sound before converting.
-    std::string problem = CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, false, true);
+    std::string problem = CheckBoundingBox(reader.GetBoundingBox(), shpPath);
     if (!problem.empty()) return Fail(kExitFile, problem);
-    problem = ConvertShapes(reader, converter, shpPath);
-    if (!problem.empty()) return Fail(kExitFile, problem);
-    report.Converted = true;
-    report.Note = shpPath + ": coordinates converted from " + converter.Name() + " (" + prjPath +
-                  ") to longitude and latitude";
-    return FileProblem(CheckBoundingBox(reader.GetBoundingBox(), type, shpPath, true, true));
+    if (!IsDegreesBox(reader.GetBoundingBox())) {
+        // Nothing says where on the earth the file lies.
+        report.Plane = true;
+        report.Notes.push_back(
+            shpPath + ": the coordinates are not degrees (" + BoxText(reader.GetBoundingBox()) +
+            ") and there is no .prj: drawn as a plane, one scale on both axes, north up; to " +
+            "place it on the earth, name its system with " + kNameTheSystem);
+    }
+    const std::string widened = WidenFlatBox(reader, !report.Plane, shpPath);
+    if (!widened.empty()) report.Notes.push_back(widened);
+    report.Widened = !widened.empty();
+    return {};
 }
 
 }  // namespace zrimport

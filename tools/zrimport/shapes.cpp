@@ -17,19 +17,50 @@
 namespace zrimport {
 namespace {
 
-// Where the library's reading stopped, from the read status either reading sets.
-ReadStop StopOf(const zrArcViewShapeReader& reader) {
+// Where the library's reading stopped, from the read status either reading
+// sets; the record's place only when a whole record header starts there.
+ReadStop StopOf(const zrArcViewShapeReader& reader, std::uint64_t size) {
     const zrShapeReadStatus& status = reader.GetReadStatus();
     ReadStop stop;
     if (status.Why == zrShapeReadStatus::Complete) return stop;
     stop.Stopped = true;
-    // The record's place in the file, counted from 1 (none when no record was reached).
-    stop.RecordNumber = status.RecordNumber > 0
-                            ? static_cast<unsigned long>(status.RecordNumber)
-                            : static_cast<unsigned long>(reader.GetNumShapes()) + 1;
     stop.ByteOffset = static_cast<std::uint64_t>(std::max(0LL, status.ByteOffset));
+    const bool wholeHeader = stop.ByteOffset + zrshp::kRecordHeaderSize <= size;
+    if (wholeHeader)
+        stop.RecordNumber = status.RecordNumber > 0
+                                ? static_cast<unsigned long>(status.RecordNumber)
+                                : static_cast<unsigned long>(reader.GetNumShapes()) + 1;
     stop.Why = status.Text();
     return stop;
+}
+
+// A stop that is only a stray tail: the walk found every whole record and
+// stopped where the reader did, at bytes that reach the end of the file
+// without making a record.
+StrayTail TailOf(const ShapeFile& file, long shapesRead) {
+    StrayTail tail;
+    const RecordWalk& walk = file.Walk;
+    if (!file.Stop.Stopped || walk.Complete || walk.StopOffset < zrshp::kHeaderSize ||
+        walk.StopOffset != file.Stop.ByteOffset || walk.StopOffset >= file.Size ||
+        static_cast<unsigned long>(shapesRead) != walk.Records)
+        return tail;
+    const std::uint64_t left = file.Size - walk.StopOffset;
+    bool runsPast = false;
+    if (left >= zrshp::kRecordHeaderSize) {
+        std::ifstream in(file.Path, std::ios::binary);
+        unsigned char header[zrshp::kRecordHeaderSize];
+        in.seekg(static_cast<std::streamoff>(walk.StopOffset));
+        if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return tail;
+        const std::int32_t words = zrshp::LoadRecordHeader(header).Words;
+        runsPast =
+            words >= 2 && 2 * static_cast<std::uint64_t>(words) > left - zrshp::kRecordHeaderSize;
+    }
+    if (left >= zrshp::kRecordHeaderSize && !runsPast) return tail;
+    tail.Present = true;
+    tail.ByteOffset = walk.StopOffset;
+    tail.Bytes = left;
+    tail.Records = walk.Records;
+    return tail;
 }
 
 }  // namespace
@@ -91,7 +122,8 @@ RecordWalk WalkRecords(const std::string& path) {
         }
         const std::int32_t words = zrshp::LoadRecordHeader(header).Words;
         if (words < 2) {
-            walk.Stop = "the record's content length is " + std::to_string(words) + " words";
+            walk.Stop = "the record's content length is " + std::to_string(words) +
+                        (words == 1 ? " word" : " words");
             return walk;
         }
         const std::uint64_t bytes = 2 * static_cast<std::uint64_t>(words);
@@ -113,7 +145,8 @@ ShapeCounts CountShapes(const zrArcViewShapeReader& reader) {
         if (shape->ShapeType == zrShapeNull) {
             ++c.Nulls;
         } else if (auto* arc = dynamic_cast<zrArcViewArcShape*>(shape)) {
-            c.Parts += arc->NumParts;
+            // A multipoint is held as one part, but the format gives it none.
+            if (!dynamic_cast<zrArcViewMultiPointShape*>(arc)) c.Parts += arc->NumParts;
             c.Points += arc->NumPoints;
         } else if (dynamic_cast<zrArcViewPointShape*>(shape)) {
             ++c.Points;
@@ -139,33 +172,49 @@ Outcome ReadShapefile(const std::string& path, ShapeFile& file) {
     zrArcViewAnyShapeReader& reader = *file.Reader;
     reader.ReadShapes(nullptr);
     if (reader.GetFileCode() != zrshp::kFileCode)
-        return Fail(kExitFile, "'" + path + "' is not a shapefile (file code " +
-                                   std::to_string(reader.GetFileCode()) + ", expected 9994)");
+        return Fail(kExitFile, "'" + path + "' is not a shapefile: it does not begin as a " +
+                                   "shapefile's main file (.shp) does");
     if (file.Size < 100)
         return Fail(kExitFile, "'" + path + "' is not a shapefile (header cut short: " +
                                    std::to_string(file.Size) + " of 100 bytes)");
     file.Walk = WalkRecords(path);
     file.Type = reader.GetShapeType();
     if (IsArcOrPolygonType(file.Type)) {
-        file.Stop = StopOf(reader);
+        file.Stop = StopOf(reader, file.Size);
     } else if (IsReadType(file.Type)) {
         reader.DeleteShapes();
         reader.ReadAnyShapes(nullptr);
         file.AnyType = true;
         file.Type = reader.GetFileShapeType();
-        file.Stop = StopOf(reader);
+        file.Stop = StopOf(reader, file.Size);
     }
+    file.Tail = TailOf(file, reader.GetNumShapes());
+    if (file.Tail.Present) file.Stop = {};
     file.Counts = CountShapes(reader);
     return {};
 }
 
 std::string StopText(const ShapeFile& file) {
     const ReadStop& s = file.Stop;
-    return "reading stopped at record " + std::to_string(s.RecordNumber) + " (byte offset " +
-           std::to_string(s.ByteOffset) + "): " + s.Why + "; " +
-           std::to_string(file.Reader ? file.Reader->GetNumShapes() : 0) + " of " +
-           (file.Walk.Complete ? "" : "at least ") +
-           std::to_string(std::max(file.Walk.Records, s.RecordNumber)) + " records read";
+    const unsigned long read =
+        file.Reader ? static_cast<unsigned long>(file.Reader->GetNumShapes()) : 0;
+    const std::string where = s.RecordNumber > 0
+                                  ? "at record " + std::to_string(s.RecordNumber) +
+                                        " (byte offset " + std::to_string(s.ByteOffset) + ")"
+                                  : "at byte offset " + std::to_string(s.ByteOffset);
+    const unsigned long atLeast = std::max(file.Walk.Records, read + 1);
+    return "reading stopped " + where + ": " + s.Why + "; " + std::to_string(read) + " of " +
+           (file.Walk.Complete ? "" : "at least ") + std::to_string(atLeast) + " records read";
+}
+
+std::string TailWarning(const ShapeFile& file) {
+    const StrayTail& t = file.Tail;
+    if (!t.Present) return "";
+    return file.Path + ": " + std::to_string(t.Bytes) + (t.Bytes == 1 ? " byte" : " bytes") +
+           " after the last whole record (byte offset " + std::to_string(t.ByteOffset) +
+           " to the end of the file) " + (t.Bytes == 1 ? "is" : "are") + " not a record and " +
+           (t.Bytes == 1 ? "was" : "were") + " left out; " + std::to_string(t.Records) +
+           (t.Records == 1 ? " record" : " records") + " read";
 }
 
 Outcome UnusableReason(const ShapeFile& file) {

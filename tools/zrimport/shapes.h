@@ -42,9 +42,22 @@ RecordWalk WalkRecords(const std::string& path);
 // Where the library's reading stopped short of the file's records.
 struct ReadStop {
     bool Stopped = false;
-    unsigned long RecordNumber = 0;  // 1-based, the first record not read
-    std::uint64_t ByteOffset = 0;    // where that record's header starts
+    // The number in the record header where reading stopped; 0 when there
+    // is no whole header there, or it holds no number above 0.
+    unsigned long RecordNumber = 0;
+    std::uint64_t ByteOffset = 0;  // where that record's header starts
     std::string Why;
+};
+
+// Bytes after the last whole record that make no record: fewer than a record
+// header, or a last header whose content runs past the end of the file.
+// Every record before them was read; import and copy leave them out with a
+// warning, as the field's other readers do.
+struct StrayTail {
+    bool Present = false;
+    std::uint64_t ByteOffset = 0;  // where they start
+    std::uint64_t Bytes = 0;       // how many, to the end of the file
+    unsigned long Records = 0;     // whole records before them
 };
 
 struct ShapeCounts {
@@ -64,7 +77,8 @@ struct ShapeFile {
     bool AnyType = false;  // read by the every-type reading
     std::uintmax_t Size = 0;
     RecordWalk Walk;
-    ReadStop Stop;
+    ReadStop Stop;  // not Stopped when only a stray tail was left unread
+    StrayTail Tail;
     ShapeCounts Counts;
 };
 
@@ -77,7 +91,13 @@ Outcome ReadShapefile(const std::string& path, ShapeFile& file);
 // record was read.
 Outcome UnusableReason(const ShapeFile& file);
 
-// "reading stopped at record 4 (byte offset 1236): <why>; 3 of 6 records read"
+// "reading stopped at record 4 (byte offset 1236): <why>; 3 of 6 records read";
+// without a record number where no whole record header gives one.
 std::string StopText(const ShapeFile& file);
+
+// The warning for a stray tail, or "" when there is none: "f.shp: 5 bytes
+// after the last whole record (byte offset 1164 to the end of the file) are
+// not a record and were left out; 6 records read".
+std::string TailWarning(const ShapeFile& file);
 
 }  // namespace zrimport

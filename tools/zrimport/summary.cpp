@@ -12,6 +12,11 @@ std::string Format(const char* format, double a, double b, double c, double d) {
     return text;
 }
 
+// "1 shape", "6 shapes".
+std::string Counted(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace
 
 std::string InfoText(const ShapeFile& file) {
@@ -57,6 +62,7 @@ std::string InfoWarning(const ShapeFile& file) {
     if (!IsReadType(type))
         return "note: the records of " + ShapeTypeLabel(type) + " files are not read";
     if (file.Stop.Stopped) return "warning: '" + file.Path + "' is damaged: " + StopText(file);
+    if (file.Tail.Present) return "warning: " + TailWarning(file);
     return "";
 }
 
@@ -89,20 +95,24 @@ std::string FieldsText(const std::string& path, const TableHeader& table,
 std::vector<std::string> SummaryLines(const ImportSummary& s) {
     std::vector<std::string> lines;
     lines.push_back(s.Shapefile + ": " + zrShapeTypeName(s.ShapeType) + " file, " +
-                    std::to_string(s.Shapes) + " shapes, " + std::to_string(s.Counts.Parts) +
-                    " parts, " + std::to_string(s.Counts.Points) + " points");
+                    Counted(s.Shapes, "shape", "shapes") + ", " +
+                    Counted(s.Counts.Parts, "part", "parts") + ", " +
+                    Counted(s.Counts.Points, "point", "points"));
     lines.push_back(Format("bounding box: x %.10g to %.10g, y %.10g to %.10g", s.BoxLeft,
                            s.BoxRight, s.BoxBottom, s.BoxTop));
     lines.push_back(Format("projected: x %.2f to %.2f, y %.2f to %.2f", s.ExtLeft, s.ExtRight,
                            s.ExtTop, s.ExtBottom) +
-                    "; " + std::to_string(s.MapObjects) + " map objects");
+                    "; " + Counted(s.MapObjects, "map object", "map objects"));
     if (s.TableRead) {
-        lines.push_back(s.Table + ": " + std::to_string(s.Records) + " records, " +
-                        std::to_string(s.Assigned) + " of " + std::to_string(s.Coefficients) +
-                        " coefficients assigned");
+        lines.push_back(s.Table + ": " +
+                        Counted(static_cast<long>(s.Records), "record", "records") + ", " +
+                        std::to_string(s.Assigned) + " of " +
+                        Counted(static_cast<long>(s.Coefficients), "coefficient", "coefficients") +
+                        " assigned");
         if (s.Records != static_cast<unsigned long>(s.Shapes))
-            lines.push_back("warning: " + std::to_string(s.Records) + " records for " +
-                            std::to_string(s.Shapes) + " shapes");
+            lines.push_back(
+                "warning: " + Counted(static_cast<long>(s.Records), "record", "records") + " for " +
+                Counted(s.Shapes, "shape", "shapes"));
     }
     if (s.Deleted > 0)
         lines.push_back(std::to_string(s.Deleted) + " deleted record" +

@@ -133,7 +133,7 @@ std::string PathData(const SvgShape& s, bool yUp, int decimals) {
     return d;
 }
 
-// The extent of the shapes' drawable points, y turned when the map's y
+// The extent of the shapes' and the frame's drawable points, y turned when the map's y
 // grows northwards; a point at the origin when there is none.
 Extent MapExtent(const SvgMap& map, SvgShapes& shapes) {
     Extent ext;
@@ -151,6 +151,11 @@ Extent MapExtent(const SvgMap& map, SvgShapes& shapes) {
                     ext.Add({p.x + s.Radius, p.y + s.Radius});
                 }
             }
+    for (SvgPoint p : map.Frame) {
+        if (!Drawable(p)) continue;
+        if (map.YUp) p.y = -p.y;
+        ext.Add(p);
+    }
     if (ext.Empty()) ext = {0, 0, 0, 0};
     return ext;
 }

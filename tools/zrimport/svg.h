@@ -52,10 +52,13 @@ struct SvgMap {
     // legend scale with it), whatever the units of the map. Not a positive
     // finite number: 1000.
     double MaxSize = 1000;
+    // Points the picture holds besides the shapes', in map units: the corners
+    // of a box drawn around shapes on one point or one line.
+    std::vector<SvgPoint> Frame;
 };
 
 // The document's text. The drawing's extent is that of the shapes' finite
-// points; points farther than 1e12 units from the origin are left out, so
+// points and the frame's; points farther than 1e12 units from the origin are left out, so
 // that every number written is finite.
 std::string SvgDocument(const SvgMap& map);
 
