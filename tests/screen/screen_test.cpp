@@ -735,6 +735,40 @@ TEST(ScreenImport, ShowDialog_picksReachTheCsv) {
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
+// Each way a person leaves the field matching dialog without OK ends the
+// import with exit 1, says so, and writes neither the CSV nor the map.
+TEST(ScreenImport, CancelledDialog_nothingWritten) {
+    SKIP_WITHOUT_DISPLAY();
+    enum class Leave { CancelButton, EscapeKey, CloseBox };
+    for (Leave leave : {Leave::CancelButton, Leave::EscapeKey, Leave::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        char dir[] = "/tmp/zrscreencancel.XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(dir));
+        const std::string csv = std::string(dir) + "/values.csv";
+        const std::string svg = std::string(dir) + "/map.svg";
+        App app({ZRIMPORT_PATH, "import", Sample("regions.shp"), "--coef", "Name,Area,Population",
+                 "--show", "--csv", csv, "--svg", svg});
+        unsigned long w = WaitWindow(kFieldTitle);
+        ASSERT_NE(0u, w) << app.Errors();
+        FocusFieldGrid(w);
+        PickThreeCoefficients();
+        if (leave == Leave::CancelButton) ClickItem(w, FieldTemplate(), IDCANCEL);
+        if (leave == Leave::EscapeKey) Keys("Escape");
+        if (leave == Leave::CloseBox) {
+            ASSERT_TRUE(RequestClose(w));
+        }
+        int status = -1;
+        ASSERT_TRUE(app.WaitExit(kExitSeconds, &status));
+        EXPECT_EQ(1, status) << app.Errors();
+        EXPECT_NE(std::string::npos,
+                  app.Errors().find("the field matching dialog was cancelled; nothing was written"))
+            << app.Errors();
+        EXPECT_NE(0, access(csv.c_str(), F_OK));
+        EXPECT_NE(0, access(svg.c_str(), F_OK));
+        std::system(("rm -rf " + std::string(dir)).c_str());
+    }
+}
+
 // With --match-names the person finds the fields' namesakes picked; OK
 // without a change keeps them, and the choices saved are those at OK.
 TEST(ScreenImport, MatchNames_personSeesThePicksAndTheyAreSaved) {
