@@ -769,6 +769,27 @@ TEST(ScreenImport, CancelledDialog_nothingWritten) {
     }
 }
 
+// A NUL inside a value answered by a person is kept visible and counted,
+// as in a scripted answer.
+TEST(ScreenImport, PersonsAnswer_nulInsideAValueKept) {
+    SKIP_WITHOUT_DISPLAY();
+    char dir[] = "/tmp/zrscreennul.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string csv = std::string(dir) + "/values.csv";
+    App app({ZRIMPORT_PATH, "import", std::string(ZR_TEST_DATA_DIR) + "/tools/nul/nul.shp",
+             "--coef", "Name", "--match-names", "--show", "--csv", csv});
+    unsigned long w = WaitWindow(kFieldTitle);
+    ASSERT_NE(0u, w) << app.Errors();
+    ClickItem(w, FieldTemplate(), IDOK);
+    int status = -1;
+    ASSERT_TRUE(app.WaitExit(kExitSeconds, &status));
+    EXPECT_EQ(0, status) << app.Errors();
+    const std::string values = ReadFile(csv);
+    EXPECT_NE(std::string::npos, values.find("2,ab\xef\xbf\xbd" "cd\n")) << values;
+    EXPECT_NE(std::string::npos, app.Errors().find("1 NUL byte inside values")) << app.Errors();
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
+
 // With --match-names the person finds the fields' namesakes picked; OK
 // without a change keeps them, and the choices saved are those at OK.
 TEST(ScreenImport, MatchNames_personSeesThePicksAndTheyAreSaved) {

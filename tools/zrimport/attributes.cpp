@@ -35,8 +35,21 @@ struct DialogReport {
     std::vector<std::string> Chosen;                     // the grid's choices when OK was pressed
     std::vector<std::pair<size_t, std::string>> Picked;  // field row (from 0), coefficient
     std::vector<std::string> RowChoices;  // the grid's choices row by row when OK was pressed
-    bool Cancelled = false;                              // a person closed the dialog without OK
+    bool Cancelled = false;               // a person closed the dialog without OK
 };
+
+// Notes the grid's choices row by row when OK was pressed, and which
+// coefficients they name.
+void NoteChoices(std::vector<std::string> rowChoices, DialogReport& report) {
+    report.RowChoices = std::move(rowChoices);
+    for (size_t r = 0; r < report.RowChoices.size(); ++r) {
+        const std::string& choice = report.RowChoices[r];
+        if (choice == kNoChoice || choice.empty()) continue;
+        report.Picked.emplace_back(r, choice);
+        if (std::find(report.Chosen.begin(), report.Chosen.end(), choice) == report.Chosen.end())
+            report.Chosen.push_back(choice);
+    }
+}
 
 // Queues the user who answers the field matching dialog: reads the field
 // names in the grid's row headers, picks each assigned coefficient in its
@@ -71,15 +84,7 @@ void QueueDialogUser(usersim::UserInterface& ui, const ImportOptions& o,
             user.Press(IDCANCEL);
             return;
         }
-        report.RowChoices = GridChoices(grid);
-        for (size_t r = 0; r < report.RowChoices.size(); ++r) {
-            const std::string& choice = report.RowChoices[r];
-            if (choice != kNoChoice && !choice.empty()) report.Picked.emplace_back(r, choice);
-            if (choice != kNoChoice && !choice.empty() &&
-                std::find(report.Chosen.begin(), report.Chosen.end(), choice) ==
-                    report.Chosen.end())
-                report.Chosen.push_back(choice);
-        }
+        NoteChoices(GridChoices(grid), report);
         user.Press(IDOK);
     });
 }
@@ -97,9 +102,15 @@ void PresentToPerson(TDialog& dialog) {
     HWND grid = GetDlgItem(dialog.HWindow, kFieldGrid);
     if (PersonReport) PersonReport->Opened = true;
     if (PersonPicks && PersonReport) PersonReport->NotPicked = PickInGrid(grid, *PersonPicks);
+    if (PersonReport) {
+        const long rows = SSGetMaxRows(grid);
+        for (long r = 1; r <= rows; ++r)
+            PersonReport->Fields.push_back(CellText(grid, SS_HEADER, r));
+    }
     OkWatch watch(dialog.HWindow, grid);
     if (ScreenPresenter) ScreenPresenter(dialog);
-    if (PersonReport && dialog.GetReturnValue() == IDOK) PersonReport->RowChoices = watch.Choices();
+    if (PersonReport && dialog.GetReturnValue() == IDOK)
+        NoteChoices(watch.Choices(), *PersonReport);
     // A dialog the presenter leaves open is ended as Cancel.
     if (PersonReport) PersonReport->Cancelled = dialog.GetReturnValue() != IDOK;
 }
@@ -287,16 +298,18 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
     // Why no person can answer the dialog.
     std::string why = "this zrimport was built without the on-screen presenter (FLTK)";
 #ifdef ZRIMPORT_PRESENTER
-    if (o.Show || o.Assignments.empty()) person = InstallPerson(/*force=*/o.Show, picks, report, why);
+    if (o.Show || o.Assignments.empty())
+        person = InstallPerson(/*force=*/o.Show, picks, report, why);
 #endif
     if (o.Show && !person) return Fail(kExitFile, "cannot show the field matching dialog: " + why);
     // Without choices the scripted user would press OK on an empty grid and
     // every value would come out empty.
     if (!person && o.Assignments.empty() && picks.empty())
-        return Fail(kExitUsage,
-                    "the field matching dialog has nobody to answer it (" + why +
-                        "); give --assign FIELD=COEF for each field to read, --match-names, "
-                        "--assignments FILE, or --show where a display answers; nothing was written");
+        return Fail(
+            kExitUsage,
+            "the field matching dialog has nobody to answer it (" + why +
+                "); give --assign FIELD=COEF for each field to read, --match-names, "
+                "--assignments FILE, or --show where a display answers; nothing was written");
     if (!person) QueueDialogUser(ui, o, picks, report);
     std::vector<char> name = CString(o.Table);
     zrArcViewDBFReader reader(name.data(), fieldSelector);

@@ -40,8 +40,9 @@ struct Values {
     unsigned long Assigned = 0;           // coefficients chosen in the dialog when OK was pressed
     std::vector<std::string> RowChoices;  // each field's choice when OK was pressed; empty: no OK
     std::vector<TableField> Fields;       // the table's fields, names in UTF-8
-    std::vector<std::string> CoefficientFields;  // per coefficient: the field it was matched to, or ""
-    std::vector<MarkerCount> Markers;            // per coefficient with markers, written empty
+    std::vector<std::string>
+        CoefficientFields;             // per coefficient: the field it was matched to, or ""
+    std::vector<MarkerCount> Markers;  // per coefficient with markers, written empty
 
     // The value, or null for an unknown coefficient or a record out of range.
     const std::string* Get(const std::string& coef, unsigned long record) const;

@@ -486,8 +486,7 @@ Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Va
             "values");
     if (o.Coefficients.empty()) return {};
     const bool terminal = IsTerminalOutput(o.Csv);
-    if (!o.Csv.empty() && o.Csv != "-")
-        return WriteOutput(o.Csv, Csv(values, terminal), !o.NoWait);
+    if (!o.Csv.empty() && o.Csv != "-") return WriteOutput(o.Csv, Csv(values, terminal), !o.NoWait);
     Csv(values, terminal)(WriteStdout);
     return {};
 }
