@@ -35,6 +35,33 @@ TEST(ZrimportCheck, Files_ExitStatusAndLines) {
     }
 }
 
+// A plane file is a warning until its system is named, as the import would
+// be given it; a system PROJ does not read is a wrong command line.
+TEST(ZrimportCheck, SourceCrs_NamesThePlaneFilesSystem) {
+    struct Case {
+        const char* options;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"", 0, "warning  coordinates: plane coordinates with no coordinate system"},
+        {" --source-crs EPSG:32633", 0,
+         "ok       coordinates: plane coordinates, converted to longitude and latitude on import "
+         "[--source-crs EPSG:32633;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const ToolRun run = Zrimport(std::string("check tools/real/fylk-val.shp") + c.options);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+    }
+    const ToolRun wrong = Zrimport("check tools/real/fylk-val.shp --source-crs EPSG:999999");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--source-crs 'EPSG:999999' is not understood"), std::string::npos)
+        << wrong.err;
+    EXPECT_EQ(wrong.out, "");
+}
+
 TEST(ZrimportCheck, Json_ReadByPythonInAPipeline) {
     const ToolRun run = zrtest::RunTool(
         ZRIMPORT_PATH,

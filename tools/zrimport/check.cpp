@@ -119,7 +119,8 @@ RawMain ReadRawMain(const std::string& path) {
 
 class Checker {
   public:
-    Checker(const std::string& shp, const std::string& encoding) : Shp_(shp), Encoding_(encoding) {
+    Checker(const std::string& shp, const std::string& encoding, const std::string& sourceCrs)
+        : Shp_(shp), Encoding_(encoding), SourceCrs_(sourceCrs) {
         Report_.File = shp;
     }
     CheckReport Run();
@@ -139,7 +140,7 @@ class Checker {
     void Coordinates();
     void Shapes();
 
-    std::string Shp_, Encoding_;
+    std::string Shp_, Encoding_, SourceCrs_;
     CheckReport Report_;
     ShapeFile File_;
     RawMain Raw_;
@@ -669,13 +670,15 @@ void Checker::Coordinates() {
             system = prjPath + ": " + converter.Error();
         }
     }
+    if (!SourceCrs_.empty())
+        system = "--source-crs " + SourceCrs_ + (prj ? " instead of " + prjPath : "");
     const zrDoubleRect box = reader.GetBoundingBox();
     const std::string spans = "x " + Number(box.left) + " to " + Number(box.right) + ", y " +
                               Number(box.bottom) + " to " + Number(box.top);
     // The import's own step decides: it converts plane coordinates it has a
     // system for and refuses what it cannot draw.
     CoordinateReport report;
-    if (const Outcome r = PrepareCoordinates(reader, Shp_, "", report); r.Failed()) {
+    if (const Outcome r = PrepareCoordinates(reader, Shp_, SourceCrs_, report); r.Failed()) {
         Add(CheckLevel::Problem, "coordinates", r.Message, system + "; " + spans);
         return;
     }
@@ -714,8 +717,9 @@ bool CheckReport::ImportRight() const {
                         [](const Finding& f) { return f.Level == CheckLevel::Problem; });
 }
 
-CheckReport CheckShapefile(const std::string& shp, const std::string& encoding) {
-    return Checker(shp, encoding).Run();
+CheckReport CheckShapefile(const std::string& shp, const std::string& encoding,
+                           const std::string& sourceCrs) {
+    return Checker(shp, encoding, sourceCrs).Run();
 }
 
 std::string CheckText(const CheckReport& report) {

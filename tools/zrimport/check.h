@@ -38,8 +38,10 @@ struct CheckReport {
 };
 
 // Checks the shapefile `shp` with its index, table, .cpg and .prj beside it;
-// `encoding` is an --encoding the import would be given (empty: found).
-CheckReport CheckShapefile(const std::string& shp, const std::string& encoding);
+// `encoding` and `sourceCrs` are the --encoding and --source-crs the import
+// would be given (empty: found from the files).
+CheckReport CheckShapefile(const std::string& shp, const std::string& encoding,
+                           const std::string& sourceCrs = "");
 
 // A line per finding ("warning  index: ...; evidence: ...") and the verdict.
 std::string CheckText(const CheckReport& report);

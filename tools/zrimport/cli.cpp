@@ -169,6 +169,10 @@ CLI::App* AddInfo(CLI::App& app, CommandLine& line) {
 
 const char* const kEncodingHelp =
     "the table's code page (default: found from the .cpg, the language byte or the texts)";
+const char* const kSourceCrsHelp =
+    "the coordinate system of a file without a .prj, or instead of a wrong one: an EPSG code "
+    "(EPSG:27700), a PROJ string or a .prj/WKT file; the points are converted to longitude and "
+    "latitude (default: the .prj; with none, coordinates beyond degrees are drawn as a plane)";
 
 CLI::App* AddFields(CLI::App& app, CommandLine& line) {
     CLI::App* fields = app.add_subcommand(
@@ -215,10 +219,8 @@ CLI::App* AddCheck(CLI::App& app, CommandLine& line) {
         "line with its evidence; exit 1 when a problem would make the import wrong");
     check->add_option("file", line.Input, "the shapefile's main file (.shp)")->required();
     check->add_flag("--json", line.Json, "write the findings as JSON");
-    check
-        ->add_option("--encoding", line.Import.Encoding,
-                     "the table's code page, as it would be given to import (default: found)")
-        ->type_name("NAME");
+    check->add_option("--encoding", line.Import.Encoding, kEncodingHelp)->type_name("NAME");
+    check->add_option("--source-crs", line.Import.SourceCrs, kSourceCrsHelp)->type_name("CRS");
     return check;
 }
 
@@ -244,12 +246,7 @@ void AddProjectionOptions(CLI::App* imp, RawImport& raw, ImportOptions& o) {
     scale->needs(center);
     center->needs(scale);
     origin->needs(scale);
-    imp->add_option("--source-crs", o.SourceCrs,
-                    "the coordinate system of a file without a .prj, or instead of a wrong one: "
-                    "an EPSG code (EPSG:27700), a PROJ string or a .prj/WKT file; the points are "
-                    "converted to longitude and latitude (default: the .prj; with none, "
-                    "coordinates beyond degrees are drawn as a plane)")
-        ->type_name("CRS");
+    imp->add_option("--source-crs", o.SourceCrs, kSourceCrsHelp)->type_name("CRS");
 }
 
 CLI::App* AddImport(CLI::App& app, ImportOptions& o, RawImport& raw) {
@@ -394,6 +391,7 @@ Outcome ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         if (Outcome r = CheckExtras(*sub); r.Failed()) return r;
         line.Command = command;
     }
+    if (line.Command == Command::Check) return CheckSourceCrs(line.Import);
     if (line.Command != Command::Import) return {};
     if (Outcome r = CheckImport(raw, line.Import); r.Failed()) return r;
     if (line.Import.Table.empty()) line.Import.Table = TableBeside(line.Import.Shapefile);

@@ -524,8 +524,9 @@ int RunInfo(const std::string& path) {
     return kExitDone;
 }
 
-int RunCheck(const std::string& path, const std::string& encoding, bool json) {
-    const CheckReport report = CheckShapefile(path, encoding);
+int RunCheck(const std::string& path, const std::string& encoding, const std::string& sourceCrs,
+             bool json) {
+    const CheckReport report = CheckShapefile(path, encoding, sourceCrs);
     WriteStdout(json ? CheckJson(report) : CheckText(report));
     return report.ImportRight() ? kExitDone : kExitFile;
 }

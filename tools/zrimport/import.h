@@ -13,7 +13,8 @@ int RunInfo(const std::string& path);
 int RunFields(const std::string& path, const std::string& encoding);
 int RunImport(const ImportOptions& o);
 // The findings of `check`; exit 1 when one would make the import wrong.
-int RunCheck(const std::string& path, const std::string& encoding, bool json);
+int RunCheck(const std::string& path, const std::string& encoding, const std::string& sourceCrs,
+             bool json);
 // Refuses a copy onto its own input before reading anything. `wait`: wait
 // for another run writing the same target, else refuse at once.
 int RunCopy(const std::string& from, const std::string& to, bool wait);

@@ -40,7 +40,7 @@ int Run(const CommandLine& line) {
         case Command::Recover:
             return RunRecover(line.Input);
         case Command::Check:
-            return RunCheck(line.Input, line.Import.Encoding, line.Json);
+            return RunCheck(line.Input, line.Import.Encoding, line.Import.SourceCrs, line.Json);
         case Command::Help:
             WriteStdout(line.Text);
             return kExitDone;
