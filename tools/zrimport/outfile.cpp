@@ -169,6 +169,28 @@ bool OutputFile::Fail(const std::string& what, int err) {
 }
 
 bool OutputFile::Open(const std::string& target) {
+    Reset(target);
+    if (target.empty()) return Fail("no file name", 0);
+    Target_ = IsDescriptorPath(target) ? target : FollowedTarget(target);
+    struct stat st {};
+    bool exists = stat(Target_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return Fail("", EISDIR);
+    InPlace_ = IsDescriptorPath(target) || (exists && !S_ISREG(st.st_mode));
+    if (InPlace_) return OpenInPlace(target);
+    if (exists) {
+        // A file its owner made read-only is not replaced behind its back.
+        if (access(Target_.c_str(), W_OK) != 0) return Fail("", errno);
+        Mode_ = st.st_mode & 07777;
+        KeepMode_ = true;
+    }
+    const std::string folder = PathFolder(Target_);
+    Dir_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Dir_ < 0) return Fail("", errno);
+    TargetName_ = PathName(Target_);
+    return CreateTemp(folder);
+}
+
+void OutputFile::Reset(const std::string& target) {
     IgnoreFileSizeSignal();
     Discard();
     if (Dir_ >= 0) close(Dir_);
@@ -180,34 +202,22 @@ bool OutputFile::Open(const std::string& target) {
     Finished_ = false;
     InPlace_ = false;
     KeepMode_ = false;
-    if (target.empty()) return Fail("no file name", 0);
-    Target_ = IsDescriptorPath(target) ? target : FollowedTarget(target);
-    struct stat st {};
-    bool exists = stat(Target_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return Fail("", EISDIR);
-    InPlace_ = IsDescriptorPath(target) || (exists && !S_ISREG(st.st_mode));
-    if (InPlace_) {
-        // Non-blocking while opening, so that a FIFO nobody reads fails at
-        // once instead of waiting.
-        // Through a descriptor path the output follows what is already
-        // there, as when the tool writes to its own standard output.
-        int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | (IsDescriptorPath(target) ? O_APPEND : 0);
-        Fd_ = open(Target_.c_str(), flags);
-        if (Fd_ < 0) return Fail("", errno);
-        flags = fcntl(Fd_, F_GETFL);
-        if (flags >= 0) fcntl(Fd_, F_SETFL, flags & ~O_NONBLOCK);
-        return true;
-    }
-    if (exists) {
-        // A file its owner made read-only is not replaced behind its back.
-        if (access(Target_.c_str(), W_OK) != 0) return Fail("", errno);
-        Mode_ = st.st_mode & 07777;
-        KeepMode_ = true;
-    }
-    const std::string folder = PathFolder(Target_);
-    Dir_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Dir_ < 0) return Fail("", errno);
-    TargetName_ = PathName(Target_);
+}
+
+bool OutputFile::OpenInPlace(const std::string& target) {
+    // Non-blocking while opening, so that a FIFO nobody reads fails at
+    // once instead of waiting.
+    // Through a descriptor path the output follows what is already
+    // there, as when the tool writes to its own standard output.
+    int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | (IsDescriptorPath(target) ? O_APPEND : 0);
+    Fd_ = open(Target_.c_str(), flags);
+    if (Fd_ < 0) return Fail("", errno);
+    flags = fcntl(Fd_, F_GETFL);
+    if (flags >= 0) fcntl(Fd_, F_SETFL, flags & ~O_NONBLOCK);
+    return true;
+}
+
+bool OutputFile::CreateTemp(const std::string& folder) {
     const std::string prefix = TempPrefix(Target_);
     std::random_device seed;
     std::mt19937_64 random(seed() ^ static_cast<std::uint64_t>(getpid()) << 32);
@@ -222,19 +232,23 @@ bool OutputFile::Open(const std::string& target) {
             if (errno == EEXIST) continue;
             return Fail("", errno);
         }
-        Fd_ = fd;
-        TempName_ = name;
-        Temp_ = folder + "/" + name;
-        Slot_ = RegisterTemp(Temp_);
-        struct stat own {};
-        if (fstat(Fd_, &own) != 0) return Fail("", errno);
-        Dev_ = own.st_dev;
-        Ino_ = own.st_ino;
-        // Keeping the old mode is best effort: some file systems have none.
-        if (KeepMode_) fchmod(Fd_, Mode_);
-        return true;
+        return TakeTemp(fd, folder, name);
     }
     return Fail("no free temporary name in '" + folder + "'", 0);
+}
+
+bool OutputFile::TakeTemp(int fd, const std::string& folder, const std::string& name) {
+    Fd_ = fd;
+    TempName_ = name;
+    Temp_ = folder + "/" + name;
+    Slot_ = RegisterTemp(Temp_);
+    struct stat own {};
+    if (fstat(Fd_, &own) != 0) return Fail("", errno);
+    Dev_ = own.st_dev;
+    Ino_ = own.st_ino;
+    // Keeping the old mode is best effort: some file systems have none.
+    if (KeepMode_) fchmod(Fd_, Mode_);
+    return true;
 }
 
 std::string OutputFile::DescriptorPath() const {

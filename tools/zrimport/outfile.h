@@ -148,6 +148,12 @@ class OutputFile {
     std::uint64_t Written() const { return Written_; }
 
   private:
+    // The steps of Open.
+    void Reset(const std::string& target);
+    bool OpenInPlace(const std::string& target);
+    bool CreateTemp(const std::string& folder);
+    bool TakeTemp(int fd, const std::string& folder, const std::string& name);
+
     std::string Shown_;   // the target as given, for messages
     std::string Target_;  // where the file goes
     std::string Temp_;
