@@ -166,14 +166,24 @@ bool NamesOnlyTheSet(const Journal& j, const std::vector<std::string>& targets) 
     return true;
 }
 
-std::string FinishJournal(int dir, const std::string& name, const std::string& shown,
-                          const std::vector<std::string>& targets,
-                          std::vector<std::string>& notes) {
-    const int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? "" : "cannot read " + Quoted(shown) + ": " + std::strerror(errno);
+// The folder-relative name `name` in `folder`, as messages show it.
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return (folder == "." ? "" : folder + "/") + name;
+}
+
+// The folders the entries' files are in, each once.
+std::vector<std::string> FoldersOf(const std::vector<JournalEntry>& entries) {
+    std::vector<std::string> folders;
+    for (const JournalEntry& e : entries) folders.push_back(PathFolder(e.Final));
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    return folders;
+}
+
+// Reads the journal open on `fd` when it is a small regular file of ours;
+// false when it is not.
+bool ReadOwnJournal(int fd, std::string& bytes) {
     struct stat st {};
-    std::string bytes;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
               st.st_size <= kMaxJournalBytes;
     if (ok) {
@@ -187,33 +197,33 @@ std::string FinishJournal(int dir, const std::string& name, const std::string& s
         }
         bytes.resize(got);
     }
-    close(fd);
-    Journal j;
-    if (!ok || !ParseJournal(bytes, j) || !NamesOnlyTheSet(j, targets))
-        return Quoted(shown) +
-               " is not a journal of zrimport for these files; nothing was written; remove it "
-               "if no zrimport run of yours made it";
-    std::vector<std::string> done;
-    if (!j.Complete) {
-        // Stopped while writing the journal: nothing was renamed yet, and
-        // its temporary files go.
-        for (const JournalEntry& e : j.Entries) {
-            struct stat t {};
-            if (e.Rename && lstat(e.Temp.c_str(), &t) == 0 && Holds(e, t)) unlink(e.Temp.c_str());
-        }
-        if (unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT)
-            return "cannot remove " + Quoted(shown) + ": " + std::strerror(errno);
-        notes.push_back("note: a run stopped before it replaced any file; its unfinished journal " +
-                        shown + " and its temporary files were removed");
-        return "";
+    return ok;
+}
+
+// A journal stopped while being written: nothing was renamed yet, and its
+// temporary files go.
+std::string DropUnfinishedJournal(int dir, const std::string& name, const std::string& shown,
+                                  const Journal& j, std::vector<std::string>& notes) {
+    for (const JournalEntry& e : j.Entries) {
+        struct stat t {};
+        if (e.Rename && lstat(e.Temp.c_str(), &t) == 0 && Holds(e, t)) unlink(e.Temp.c_str());
     }
-    std::vector<std::string> folders;
+    if (unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT)
+        return "cannot remove " + Quoted(shown) + ": " + std::strerror(errno);
+    notes.push_back("note: a run stopped before it replaced any file; its unfinished journal " +
+                    shown + " and its temporary files were removed");
+    return "";
+}
+
+// Makes the renames and removals a complete journal names; `done` gets the
+// files this run put in place.
+std::string ReplayJournal(const Journal& j, const std::string& shown,
+                          std::vector<std::string>& done) {
     for (const JournalEntry& e : j.Entries) {
         if (!e.Rename) {
             if (unlink(e.Final.c_str()) != 0 && errno != ENOENT)
                 return "cannot complete " + Quoted(shown) + ": cannot remove " + Quoted(e.Final) +
                        ": " + std::strerror(errno);
-            folders.push_back(PathFolder(e.Final));
             continue;
         }
         struct stat t {};
@@ -229,20 +239,16 @@ std::string FinishJournal(int dir, const std::string& name, const std::string& s
                    " is not it either; the journal stays; move the files as it says, or remove "
                    "it to keep the files as they are";
         }
-        folders.push_back(PathFolder(e.Final));
     }
-    std::sort(folders.begin(), folders.end());
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-    for (const std::string& f : folders)
+    for (const std::string& f : FoldersOf(j.Entries))
         if (!SyncFolderNamed(f))
             return "cannot complete " + Quoted(shown) + ": the folder " + Quoted(f) +
                    " could not be flushed to disk: " + std::strerror(errno) +
                    "; the journal stays for the next run";
-    if (unlinkat(dir, name.c_str(), 0) != 0)
-        return "cannot remove " + Quoted(shown) + ": " + std::strerror(errno);
-    if (!SyncDir(dir))
-        return "the folder of " + Quoted(shown) +
-               " could not be flushed to disk: " + std::strerror(errno);
+    return "";
+}
+
+std::string CompletedNote(const std::string& shown, const std::vector<std::string>& done) {
     std::string line = "note: completed the renames of a run that was stopped (" + shown + ")";
     if (!done.empty()) {
         line += ": ";
@@ -253,7 +259,33 @@ std::string FinishJournal(int dir, const std::string& name, const std::string& s
     } else {
         line += ": its files were already in place";
     }
-    notes.push_back(line);
+    return line;
+}
+
+std::string FinishJournal(int dir, const std::string& name, const std::string& shown,
+                          const std::vector<std::string>& targets,
+                          std::vector<std::string>& notes) {
+    const int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? "" : "cannot read " + Quoted(shown) + ": " + std::strerror(errno);
+    std::string bytes;
+    const bool ok = ReadOwnJournal(fd, bytes);
+    close(fd);
+    Journal j;
+    if (!ok || !ParseJournal(bytes, j) || !NamesOnlyTheSet(j, targets))
+        return Quoted(shown) +
+               " is not a journal of zrimport for these files; nothing was written; remove it "
+               "if no zrimport run of yours made it";
+    if (!j.Complete) return DropUnfinishedJournal(dir, name, shown, j, notes);
+    std::vector<std::string> done;
+    const std::string problem = ReplayJournal(j, shown, done);
+    if (!problem.empty()) return problem;
+    if (unlinkat(dir, name.c_str(), 0) != 0)
+        return "cannot remove " + Quoted(shown) + ": " + std::strerror(errno);
+    if (!SyncDir(dir))
+        return "the folder of " + Quoted(shown) +
+               " could not be flushed to disk: " + std::strerror(errno);
+    notes.push_back(CompletedNote(shown, done));
     return "";
 }
 
@@ -284,6 +316,29 @@ void RemoveLeftovers(const std::vector<std::string>& targets, std::vector<std::s
     notes.push_back(line);
 }
 
+// The journal's entries for a set's files; `moved` gets the files renamed.
+std::vector<JournalEntry> JournalEntries(const std::vector<OutputFile*>& files,
+                                         const std::vector<std::string>& removed,
+                                         std::vector<OutputFile*>& moved) {
+    std::vector<JournalEntry> entries;
+    for (OutputFile* f : files) {
+        if (f->InPlace()) continue;
+        JournalEntry e;
+        e.Temp = Absolute(f->TempPath());
+        e.Final = Absolute(f->Target());
+        e.Dev = static_cast<unsigned long long>(f->Device());
+        e.Ino = static_cast<unsigned long long>(f->Inode());
+        entries.push_back(e);
+        moved.push_back(f);
+    }
+    for (const std::string& r : removed) {
+        JournalEntry e;
+        e.Rename = false;
+        e.Final = Absolute(r);
+        entries.push_back(e);
+    }
+    return entries;
+}
 // The process id the lock file holds, as text; empty when unknown.
 std::string HolderOf(int fd) {
     char buf[32] = {};
@@ -334,12 +389,22 @@ bool OutputSet::Begin(const std::string& key, const std::vector<std::string>& ta
     const std::string base = PathName(key).substr(0, 200);
     LockName_ = "." + base + ".zrimport-lock";
     JournalName_ = "." + base + ".zrimport-journal";
-    const std::string shownLock = (Folder_ == "." ? "" : Folder_ + "/") + LockName_;
-    const std::string shownJournal = (Folder_ == "." ? "" : Folder_ + "/") + JournalName_;
+    const std::string shownLock = InFolder(Folder_, LockName_);
+    const std::string shownJournal = InFolder(Folder_, JournalName_);
     Dir_ = open(Folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Dir_ < 0)
         return Fail("cannot write " + Quoted(Shown_) + ": the folder " + Quoted(Folder_) + ": " +
                     std::strerror(errno));
+    if (!TakeLock(shownLock, wait, waiting)) return false;
+    NoteHolder(shownLock);
+    const std::string problem = FinishJournal(Dir_, JournalName_, shownJournal, targets, Notes_);
+    if (!problem.empty()) return Fail(problem);
+    RemoveLeftovers(targets, Notes_);
+    return true;
+}
+
+bool OutputSet::TakeLock(const std::string& shownLock, bool wait,
+                         const std::function<void(const std::string&)>& waiting) {
     bool told = false;
     for (;;) {
         int fd = openat(Dir_, LockName_.c_str(),
@@ -353,94 +418,93 @@ bool OutputSet::Begin(const std::string& key, const std::vector<std::string>& ta
             return Fail("cannot write " + Quoted(Shown_) + ": the lock file " + Quoted(shownLock) +
                         " is not a regular file");
         }
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK) {
-                const int err = errno;
-                close(fd);
-                return Fail("cannot write " + Quoted(Shown_) + ": cannot lock " +
-                            Quoted(shownLock) + ": " + std::strerror(err));
-            }
-            const std::string pid = HolderOf(fd);
-            const std::string who =
-                "another zrimport run" + (pid.empty() ? std::string() : " (process " + pid + ")");
-            if (!wait) {
-                close(fd);
-                return Fail(Quoted(Shown_) + " is being written by " + who +
-                            "; nothing was written");
-            }
-            if (!told && waiting)
-                waiting("waiting for " + who + ", which is writing " + Quoted(Shown_));
-            told = true;
-            while (flock(fd, LOCK_EX) != 0) {
-                if (errno == EINTR) continue;
-                const int err = errno;
-                close(fd);
-                return Fail("cannot write " + Quoted(Shown_) + ": cannot lock " +
-                            Quoted(shownLock) + ": " + std::strerror(err));
-            }
-        }
-        // The run before may have removed the file while we waited on it.
-        struct stat held {
-        }, named{};
-        if (fstat(fd, &held) == 0 &&
-            fstatat(Dir_, LockName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        if (!LockOrWait(fd, shownLock, wait, waiting, told)) return false;
+        if (HoldsLockName(fd)) {
             Lock_ = fd;
-            break;
+            return true;
         }
         close(fd);
     }
+}
+
+bool OutputSet::LockOrWait(int fd, const std::string& shownLock, bool wait,
+                           const std::function<void(const std::string&)>& waiting, bool& told) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK) {
+        const int err = errno;
+        close(fd);
+        return Fail("cannot write " + Quoted(Shown_) + ": cannot lock " + Quoted(shownLock) + ": " +
+                    std::strerror(err));
+    }
+    const std::string pid = HolderOf(fd);
+    const std::string who =
+        "another zrimport run" + (pid.empty() ? std::string() : " (process " + pid + ")");
+    if (!wait) {
+        close(fd);
+        return Fail(Quoted(Shown_) + " is being written by " + who + "; nothing was written");
+    }
+    if (!told && waiting) waiting("waiting for " + who + ", which is writing " + Quoted(Shown_));
+    told = true;
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        close(fd);
+        return Fail("cannot write " + Quoted(Shown_) + ": cannot lock " + Quoted(shownLock) + ": " +
+                    std::strerror(err));
+    }
+    return true;
+}
+
+bool OutputSet::HoldsLockName(int fd) const {
+    // The run before may have removed the file while we waited on it.
+    struct stat held {
+    }, named{};
+    return fstat(fd, &held) == 0 &&
+           fstatat(Dir_, LockName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+void OutputSet::NoteHolder(const std::string& shownLock) {
     StopSlot_ = RemoveOnStop(shownLock);
     const std::string pid = std::to_string(getpid()) + "\n";
     if (ftruncate(Lock_, 0) == 0) {
         [[maybe_unused]] const ssize_t n = pwrite(Lock_, pid.data(), pid.size(), 0);
     }
-    const std::string problem = FinishJournal(Dir_, JournalName_, shownJournal, targets, Notes_);
-    if (!problem.empty()) return Fail(problem);
-    RemoveLeftovers(targets, Notes_);
-    return true;
 }
 
 bool OutputSet::Commit(const std::vector<OutputFile*>& files,
                        const std::vector<std::string>& removed) {
     // One file needs no journal: its rename is the whole change.
-    if (files.size() <= 1 && removed.empty()) {
-        if (files.empty()) return true;
-        OutputFile& f = *files[0];
-        if (!f.Rename()) {
-            const std::string e = f.Error();
-            f.Discard();
-            return Fail(e);
-        }
-        return f.SyncFolder() || Fail(f.Error());
-    }
+    if (files.size() <= 1 && removed.empty()) return files.empty() || CommitOne(*files[0]);
     StopSignalsHeld held;
-    std::vector<JournalEntry> entries;
     std::vector<OutputFile*> moved;
-    for (OutputFile* f : files) {
-        if (f->InPlace()) continue;
-        JournalEntry e;
-        e.Temp = Absolute(f->TempPath());
-        e.Final = Absolute(f->Target());
-        e.Dev = static_cast<unsigned long long>(f->Device());
-        e.Ino = static_cast<unsigned long long>(f->Inode());
-        entries.push_back(e);
-        moved.push_back(f);
-    }
-    for (const std::string& r : removed) {
-        JournalEntry e;
-        e.Rename = false;
-        e.Final = Absolute(r);
-        entries.push_back(e);
-    }
-    const std::string shownJournal = (Folder_ == "." ? "" : Folder_ + "/") + JournalName_;
+    const std::vector<JournalEntry> entries = JournalEntries(files, removed, moved);
+    const std::string shownJournal = InFolder(Folder_, JournalName_);
     if (Dir_ < 0) return Fail("cannot write " + Quoted(Shown_) + ": the set is not locked");
+    if (!WriteJournal(JournalBytes(entries), shownJournal)) return false;
+    const std::string completes = "; the journal " + shownJournal +
+                                  " names the rest: the next run on " + Quoted(Shown_) +
+                                  ", or 'zrimport recover " + Shown_ + "', completes the set";
+    return RenameAll(moved, completes) &&
+           FinishCommit(FoldersOf(entries), removed, shownJournal, completes);
+}
+
+bool OutputSet::CommitOne(OutputFile& f) {
+    if (!f.Rename()) {
+        const std::string e = f.Error();
+        f.Discard();
+        return Fail(e);
+    }
+    return f.SyncFolder() || Fail(f.Error());
+}
+
+bool OutputSet::WriteJournal(const std::string& bytes, const std::string& shownJournal) {
     const int fd = openat(Dir_, JournalName_.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return Fail("cannot write " + Quoted(Shown_) + ": cannot make the journal " +
                     Quoted(shownJournal) + ": " + std::strerror(errno) + "; nothing was replaced");
-    bool ok = WriteAll(fd, JournalBytes(entries)) && fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
     int err = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -455,9 +519,10 @@ bool OutputSet::Commit(const std::vector<OutputFile*>& files,
         return Fail("cannot write " + Quoted(Shown_) + ": cannot write the journal " +
                     Quoted(shownJournal) + ": " + std::strerror(err) + "; nothing was replaced");
     }
-    const std::string completes = "; the journal " + shownJournal +
-                                  " names the rest: the next run on " + Quoted(Shown_) +
-                                  ", or 'zrimport recover " + Shown_ + "', completes the set";
+    return true;
+}
+
+bool OutputSet::RenameAll(const std::vector<OutputFile*>& moved, const std::string& completes) {
     for (size_t i = 0; i < moved.size(); ++i) {
         if (moved[i]->Rename()) continue;
         if (i == 0 && unlinkat(Dir_, JournalName_.c_str(), 0) == 0 && SyncDir(Dir_))
@@ -466,15 +531,17 @@ bool OutputSet::Commit(const std::vector<OutputFile*>& files,
         return Fail(moved[i]->Error() + "; " + std::to_string(i) + " of " +
                     std::to_string(moved.size()) + " files were replaced" + completes);
     }
+    return true;
+}
+
+bool OutputSet::FinishCommit(const std::vector<std::string>& folders,
+                             const std::vector<std::string>& removed,
+                             const std::string& shownJournal, const std::string& completes) {
     for (const std::string& r : removed)
         if (unlink(r.c_str()) != 0 && errno != ENOENT)
             return Fail("cannot remove " + Quoted(r) + ": " + std::strerror(errno) +
                         "; the new files are in place" + completes);
     // Each folder's new names reach the disk before the journal goes.
-    std::vector<std::string> folders;
-    for (const JournalEntry& e : entries) folders.push_back(PathFolder(e.Final));
-    std::sort(folders.begin(), folders.end());
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const std::string& f : folders)
         if (!SyncFolderNamed(f))
             return Fail("cannot write " + Quoted(Shown_) + ": the folder " + Quoted(f) +

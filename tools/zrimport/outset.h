@@ -65,6 +65,20 @@ class OutputSet {
 
   private:
     bool Fail(const std::string& what);
+    // The steps of Begin.
+    bool TakeLock(const std::string& shownLock, bool wait,
+                  const std::function<void(const std::string&)>& waiting);
+    bool LockOrWait(int fd, const std::string& shownLock, bool wait,
+                    const std::function<void(const std::string&)>& waiting, bool& told);
+    bool HoldsLockName(int fd) const;
+    void NoteHolder(const std::string& shownLock);
+    // The steps of Commit.
+    bool CommitOne(OutputFile& f);
+    bool WriteJournal(const std::string& bytes, const std::string& shownJournal);
+    bool RenameAll(const std::vector<OutputFile*>& moved, const std::string& completes);
+    bool FinishCommit(const std::vector<std::string>& folders,
+                      const std::vector<std::string>& removed, const std::string& shownJournal,
+                      const std::string& completes);
     std::string Shown_;  // the set in messages: its first target (OUT.shp)
     std::string Folder_;
     std::string LockName_;
