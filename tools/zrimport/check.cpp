@@ -117,6 +117,209 @@ RawMain ReadRawMain(const std::string& path) {
     return m;
 }
 
+// An index entry: the record's offset and content length, in words.
+constexpr std::uint64_t kIndexEntry = 8;
+
+// Where the index and the main file disagree, with the first of each.
+struct IndexMismatch {
+    Places Offsets, Lengths;
+    std::string FirstOffset, FirstLength;
+};
+
+// Compares the index's entries `e` with the records the main file holds.
+IndexMismatch CompareIndex(const std::vector<unsigned char>& e,
+                           const std::vector<RawRecord>& records) {
+    IndexMismatch m;
+    const std::uint64_t n = e.size() / kIndexEntry;
+    for (std::uint64_t k = 0; k < n; ++k) {
+        const std::uint64_t off = WordBytes(e.data() + kIndexEntry * k);
+        const std::uint64_t len = WordBytes(e.data() + kIndexEntry * k + 4);
+        const RawRecord& r = records[static_cast<size_t>(k)];
+        if (off != r.Offset) {
+            if (m.Offsets.Count == 0)
+                m.FirstOffset = "record " + std::to_string(k + 1) + ": index " +
+                                std::to_string(off) + ", file " + std::to_string(r.Offset);
+            m.Offsets.Add(static_cast<long>(k) + 1);
+        }
+        if (len != r.Content) {
+            if (m.Lengths.Count == 0)
+                m.FirstLength = "record " + std::to_string(k + 1) + ": index " +
+                                std::to_string(len) + " bytes, file " + std::to_string(r.Content) +
+                                " bytes";
+            m.Lengths.Add(static_cast<long>(k) + 1);
+        }
+    }
+    return m;
+}
+
+// The box of the finite points of points, lines, polygons and multipoints;
+// empty (x0 > x1) when there are none.
+struct PointsBox {
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    void Take(const zrArcViewPoint& p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+};
+
+PointsBox BoxOfPoints(const zrArcViewAnyShapeReader& reader) {
+    PointsBox box;
+    for (long i = 0; i < reader.GetNumShapes(); ++i) {
+        zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
+        if (auto* point = dynamic_cast<zrArcViewPointShape*>(shape)) {
+            box.Take(point->Point);
+        } else if (auto* arc = dynamic_cast<zrArcViewArcShape*>(shape)) {
+            for (long p = 0; p < arc->NumParts; ++p)
+                for (long q = 0; q < arc->ShapePart[p].NumPoints; ++q)
+                    box.Take(arc->ShapePart[p].Points[q]);
+        }
+    }
+    return box;
+}
+
+std::vector<std::string> Converted(const TextConverter& converter,
+                                   const std::vector<std::string>& texts) {
+    std::vector<std::string> as;
+    for (const std::string& t : texts) as.push_back(converter.ToUtf8(t));
+    return as;
+}
+
+// What the other candidate code pages would make of the texts, `as` being
+// the texts as `chosen` reads them; empty when they read them alike.
+std::string OtherReadings(const EncodingClues& clues, const std::string& chosen,
+                          const std::vector<std::string>& texts,
+                          const std::vector<std::string>& as) {
+    std::vector<std::string> candidates{"UTF-8", "ISO-8859-1", "CP1252", "CP850", "CP437"};
+    if (clues.Cpg) candidates.push_back(CodePageOfCpg(*clues.Cpg));
+    if (clues.LanguageDriver >= 0)
+        candidates.push_back(CodePageOfLanguageDriver(clues.LanguageDriver));
+    std::vector<std::string> seen{chosen};
+    std::string changes;
+    for (const std::string& name : candidates) {
+        if (name.empty() || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        seen.push_back(name);
+        TextConverter other(name);
+        if (!other.Ok()) continue;
+        std::uint64_t changed = 0;
+        std::string example;
+        for (size_t k = 0; k < texts.size(); ++k) {
+            const std::string t = other.ToUtf8(texts[k]);
+            if (t == as[k]) continue;
+            if (changed++ == 0) example = "'" + as[k] + "' as '" + t + "'";
+        }
+        if (changed)
+            changes += (changes.empty() ? "" : "; ") + name + " would change " +
+                       Plural(changed, "text", "texts") + " (" + example + ")";
+    }
+    return changes;
+}
+
+// What the values of one field are, over the live records.
+struct FieldStats {
+    std::uint64_t Numbers = 0, Blank = 0, Overflowed = 0, Other = 0;
+    double Low = 0, High = 0;
+    size_t Longest = 0;
+    std::string FirstOther;
+    bool Fits = true;
+    unsigned Offset = 0;
+};
+
+// Counts one stored value `text` into `s`.
+void Tally(FieldStats& s, std::string text, const TextConverter& converter) {
+    const size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos) {
+        ++s.Blank;
+        return;
+    }
+    text = text.substr(b, text.find_last_not_of(' ') - b + 1);
+    s.Longest = std::max(s.Longest, text.size());
+    if (text.find_first_not_of('*') == std::string::npos) {
+        ++s.Overflowed;
+        return;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno == 0 && *end == '\0' && std::isfinite(v)) {
+        s.Low = s.Numbers ? std::min(s.Low, v) : v;
+        s.High = s.Numbers ? std::max(s.High, v) : v;
+        ++s.Numbers;
+    } else {
+        if (s.Other == 0) s.FirstOther = converter.ToUtf8(text);
+        ++s.Other;
+    }
+}
+
+// The records where each fault of the shapes was seen.
+struct ShapeFaults {
+    Places Open, ShortRing, CounterClockwise, Empty, Repeated, NonFinite;
+};
+
+double RingArea(const zrArcViewPart& part) {
+    double a = 0;
+    for (long q = 0; q + 1 < part.NumPoints; ++q)
+        a += part.Points[q].x * part.Points[q + 1].y - part.Points[q + 1].x * part.Points[q].y;
+    return a / 2;
+}
+
+bool Inside(const zrArcViewPoint& p, const zrArcViewPart& ring) {
+    bool in = false;
+    for (long q = 0, r = ring.NumPoints - 1; q < ring.NumPoints; r = q++) {
+        const zrArcViewPoint& a = ring.Points[q];
+        const zrArcViewPoint& b = ring.Points[r];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
+    }
+    return in;
+}
+
+// Part `p` of a polygon, of at least one point, as a ring.
+void LookAtRing(const zrArcViewArcShape& arc, long p, long record, ShapeFaults& f) {
+    const zrArcViewPart& part = arc.ShapePart[p];
+    const zrArcViewPoint& first = part.Points[0];
+    const zrArcViewPoint& last = part.Points[part.NumPoints - 1];
+    if (first.x != last.x || first.y != last.y) f.Open.Add(record);
+    if (part.NumPoints < 4) f.ShortRing.Add(record);
+    // An outer ring lies in no other ring of its shape; the format winds it
+    // clockwise, which is a negative area with y up.
+    bool outer = true;
+    for (long o = 0; o < arc.NumParts && outer; ++o)
+        if (o != p && arc.ShapePart[o].NumPoints >= 3 && Inside(first, arc.ShapePart[o]))
+            outer = false;
+    if (outer && RingArea(part) > 0) f.CounterClockwise.Add(record);
+}
+
+void LookAtShape(zrArcViewShape* shape, long record, bool polygons, bool patches, ShapeFaults& f) {
+    if (auto* point = dynamic_cast<zrArcViewPointShape*>(shape)) {
+        if (!std::isfinite(point->Point.x) || !std::isfinite(point->Point.y))
+            f.NonFinite.Add(record);
+        return;
+    }
+    auto* arc = dynamic_cast<zrArcViewArcShape*>(shape);
+    if (!arc || arc->ShapeType == zrShapeNull) return;
+    const bool multipoint = dynamic_cast<zrArcViewMultiPointShape*>(arc) != nullptr;
+    for (long p = 0; p < arc->NumParts; ++p) {
+        const zrArcViewPart& part = arc->ShapePart[p];
+        for (long q = 0; q < part.NumPoints; ++q)
+            if (!std::isfinite(part.Points[q].x) || !std::isfinite(part.Points[q].y))
+                f.NonFinite.Add(record);
+        if (multipoint) continue;
+        if (part.NumPoints == 0) {
+            f.Empty.Add(record);
+            continue;
+        }
+        if (patches) continue;
+        for (long q = 0; q + 1 < part.NumPoints; ++q)
+            if (part.Points[q].x == part.Points[q + 1].x &&
+                part.Points[q].y == part.Points[q + 1].y)
+                f.Repeated.Add(record);
+        if (polygons) LookAtRing(*arc, p, record, f);
+    }
+}
+
 class Checker {
   public:
     Checker(const std::string& shp, const std::string& encoding, const std::string& sourceCrs)
@@ -133,12 +336,26 @@ class Checker {
     }
     bool MainFile();
     void Header();
+    void HeaderLength();
+    void HeaderTypes();
+    void HeaderBox();
     void Index();
+    bool IndexSize(const std::string& shx, std::uint64_t size, std::uint64_t entries,
+                   std::uint64_t stated);
+    bool IndexEntries(std::ifstream& in, std::uint64_t entries, bool& fine);
     void Table();
     void CodePage();
+    std::vector<std::string> TableTexts() const;
+    void BrokenTexts(const std::vector<std::string>& texts, const std::vector<std::string>& as,
+                     const std::string& described);
     void Fields();
+    std::vector<FieldStats> FieldLayout() const;
+    unsigned long TallyFields(std::vector<FieldStats>& stats, const TextConverter& converter) const;
+    void ReportField(const TableField& f, const FieldStats& s, unsigned long live,
+                     const TextConverter& converter);
     void Coordinates();
     void Shapes();
+    void ReportShapes(const ShapeFaults& f, bool polygons);
 
     std::string Shp_, Encoding_, SourceCrs_;
     CheckReport Report_;
@@ -207,6 +424,12 @@ bool Checker::MainFile() {
 }
 
 void Checker::Header() {
+    HeaderLength();
+    HeaderTypes();
+    HeaderBox();
+}
+
+void Checker::HeaderLength() {
     if (Raw_.StatedLength == Raw_.Size) {
         Add(CheckLevel::Ok, "header", "the file length matches the file",
             std::to_string(Raw_.Size) + " bytes");
@@ -217,6 +440,9 @@ void Checker::Header() {
             "header " + std::to_string(Raw_.StatedLength) + " bytes, file " +
                 std::to_string(Raw_.Size) + " bytes");
     }
+}
+
+void Checker::HeaderTypes() {
     Places other;
     for (size_t k = 0; k < Raw_.Records.size(); ++k) {
         const std::int32_t t = Raw_.Records[k].Type;
@@ -230,39 +456,23 @@ void Checker::Header() {
             Plural(other.Count, "record is", "records are") +
                 " of another type than the header's " + ShapeTypeLabel(Raw_.Header.ShapeType),
             other.Records());
+}
 
-    // The header's box against the points read.
-    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-    auto take = [&](const zrArcViewPoint& p) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    };
-    const zrArcViewAnyShapeReader& reader = *File_.Reader;
-    for (long i = 0; i < reader.GetNumShapes(); ++i) {
-        zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
-        if (auto* point = dynamic_cast<zrArcViewPointShape*>(shape)) {
-            take(point->Point);
-        } else if (auto* arc = dynamic_cast<zrArcViewArcShape*>(shape)) {
-            for (long p = 0; p < arc->NumParts; ++p)
-                for (long q = 0; q < arc->ShapePart[p].NumPoints; ++q)
-                    take(arc->ShapePart[p].Points[q]);
-        }
-    }
-    if (x0 > x1) return;
+// The header's box against the points read.
+void Checker::HeaderBox() {
+    const PointsBox p = BoxOfPoints(*File_.Reader);
+    if (p.x0 > p.x1) return;
     const zrDoubleRect& b = Raw_.Header.Box;
     const std::string stated = "header x " + Number(b.left) + " to " + Number(b.right) + ", y " +
                                Number(b.bottom) + " to " + Number(b.top);
-    const std::string points =
-        "points x " + Number(x0) + " to " + Number(x1) + ", y " + Number(y0) + " to " + Number(y1);
+    const std::string points = "points x " + Number(p.x0) + " to " + Number(p.x1) + ", y " +
+                               Number(p.y0) + " to " + Number(p.y1);
     const double tol =
-        1e-9 * std::max({1.0, std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
+        1e-9 * std::max({1.0, std::fabs(p.x0), std::fabs(p.x1), std::fabs(p.y0), std::fabs(p.y1)});
     const bool outside =
-        x0 < b.left - tol || x1 > b.right + tol || y0 < b.bottom - tol || y1 > b.top + tol;
+        p.x0 < b.left - tol || p.x1 > b.right + tol || p.y0 < b.bottom - tol || p.y1 > b.top + tol;
     const bool larger =
-        b.left < x0 - tol || b.right > x1 + tol || b.bottom < y0 - tol || b.top > y1 + tol;
+        b.left < p.x0 - tol || b.right > p.x1 + tol || b.bottom < p.y0 - tol || b.top > p.y1 + tol;
     if (outside)
         Add(CheckLevel::Problem, "header",
             "points lie outside the header's box, which the map is scaled to",
@@ -293,11 +503,17 @@ void Checker::Index() {
             shx + ": " + std::to_string(size) + " bytes");
         return;
     }
-    // An index entry: the record's offset and content length, in words.
-    constexpr std::uint64_t kEntry = 8;
-    const std::uint64_t entries = (size - zrshp::kHeaderSize) / kEntry;
+    const std::uint64_t entries = (size - zrshp::kHeaderSize) / kIndexEntry;
+    bool fine = IndexSize(shx, size, entries, WordBytes(h + 24));
+    if (!IndexEntries(in, entries, fine)) return;
+    if (fine)
+        Add(CheckLevel::Ok, "index", "the index lists every record at its offset and length",
+            Plural(entries, "entry", "entries"));
+}
+
+bool Checker::IndexSize(const std::string& shx, std::uint64_t size, std::uint64_t entries,
+                        std::uint64_t stated) {
     const std::uint64_t held = Raw_.Records.size();
-    const std::uint64_t stated = WordBytes(h + 24);
     bool fine = true;
     if (entries != held) {
         fine = false;
@@ -308,59 +524,43 @@ void Checker::Index() {
                 std::to_string(std::min(entries, held)),
             shx + ": " + std::to_string(size) + " bytes");
     }
-    if (stated != size || (size - zrshp::kHeaderSize) % kEntry != 0) {
+    if (stated != size || (size - zrshp::kHeaderSize) % kIndexEntry != 0) {
         fine = false;
         Add(CheckLevel::Warning, "index",
             "the index's length is not a whole number of entries or "
             "not what its header says",
             "header " + std::to_string(stated) + " bytes, file " + std::to_string(size) + " bytes");
     }
-    Places offsets, lengths;
-    std::string firstOffset, firstLength;
-    const std::uint64_t n = std::min(entries, held);
-    std::vector<unsigned char> e(static_cast<size_t>(n * kEntry));
+    return fine;
+}
+
+bool Checker::IndexEntries(std::ifstream& in, std::uint64_t entries, bool& fine) {
+    const std::uint64_t n = std::min<std::uint64_t>(entries, Raw_.Records.size());
+    std::vector<unsigned char> e(static_cast<size_t>(n * kIndexEntry));
     in.seekg(zrshp::kHeaderSize);
     if (n > 0 &&
         !in.read(reinterpret_cast<char*>(e.data()), static_cast<std::streamsize>(e.size())))
-        return;
-    for (std::uint64_t k = 0; k < n; ++k) {
-        const std::uint64_t off = WordBytes(e.data() + kEntry * k);
-        const std::uint64_t len = WordBytes(e.data() + kEntry * k + 4);
-        const RawRecord& r = Raw_.Records[static_cast<size_t>(k)];
-        if (off != r.Offset) {
-            if (offsets.Count == 0)
-                firstOffset = "record " + std::to_string(k + 1) + ": index " + std::to_string(off) +
-                              ", file " + std::to_string(r.Offset);
-            offsets.Add(static_cast<long>(k) + 1);
-        }
-        if (len != r.Content) {
-            if (lengths.Count == 0)
-                firstLength = "record " + std::to_string(k + 1) + ": index " + std::to_string(len) +
-                              " bytes, file " + std::to_string(r.Content) + " bytes";
-            lengths.Add(static_cast<long>(k) + 1);
-        }
-    }
+        return false;
+    const IndexMismatch m = CompareIndex(e, Raw_.Records);
     // The first disagreement, then the records that show it when more do.
     auto evidence = [](const std::string& first, const Places& places) {
         return places.Count > 1 ? first + "; " + places.Records() : first;
     };
-    if (offsets.Count) {
+    if (m.Offsets.Count) {
         fine = false;
         Add(CheckLevel::Warning, "index",
-            Plural(offsets.Count, "record is", "records are") +
+            Plural(m.Offsets.Count, "record is", "records are") +
                 " indexed at an offset where the record does not start",
-            evidence(firstOffset, offsets));
+            evidence(m.FirstOffset, m.Offsets));
     }
-    if (lengths.Count) {
+    if (m.Lengths.Count) {
         fine = false;
         Add(CheckLevel::Warning, "index",
-            Plural(lengths.Count, "record has", "records have") +
+            Plural(m.Lengths.Count, "record has", "records have") +
                 " another content length in the index than in the main file",
-            evidence(firstLength, lengths));
+            evidence(m.FirstLength, m.Lengths));
     }
-    if (fine)
-        Add(CheckLevel::Ok, "index", "the index lists every record at its offset and length",
-            Plural(entries, "entry", "entries"));
+    return true;
 }
 
 void Checker::Table() {
@@ -415,54 +615,15 @@ void Checker::CodePage() {
     }
     EncodingClues clues = CluesOfTable(Dbf_);
     clues.Option = Encoding_;
-    std::vector<std::string> texts = ReadTableTexts(Dbf_, Table_, kGuessRecords);
-    for (const TableField& f : Table_.Fields) texts.push_back(f.Name);
+    const std::vector<std::string> texts = TableTexts();
     Chosen_ = ChooseEncoding(clues, Encoding_.empty() ? texts : std::vector<std::string>{});
     const std::string described = DescribeEncoding(Chosen_);
-    TextConverter chosen(Chosen_.Name);
-    std::vector<std::string> as;
-    Places broken;
-    std::string brokenText;
-    for (size_t k = 0; k < texts.size(); ++k) {
-        as.push_back(chosen.ToUtf8(texts[k]));
-        if (as.back().find("\xEF\xBF\xBD") != std::string::npos &&
-            texts[k].find("\xEF\xBF\xBD") == std::string::npos) {
-            if (broken.Count == 0) brokenText = "'" + as.back() + "'";
-            ++broken.Count;
-        }
-    }
-    if (broken.Count)
-        Add(CheckLevel::Problem, "code page",
-            Plural(broken.Count, "text does", "texts do") + " not convert from " + described +
-                "; what does not convert becomes U+FFFD",
-            "first: " + brokenText);
+    const std::vector<std::string> as = Converted(TextConverter(Chosen_.Name), texts);
+    BrokenTexts(texts, as, described);
     if (!Chosen_.Ignored.empty())
         Add(CheckLevel::Warning, "code page", "a clue to the code page was not understood",
             Chosen_.Ignored);
-
-    // What the other candidates would make of the texts.
-    std::vector<std::string> candidates{"UTF-8", "ISO-8859-1", "CP1252", "CP850", "CP437"};
-    if (clues.Cpg) candidates.push_back(CodePageOfCpg(*clues.Cpg));
-    if (clues.LanguageDriver >= 0)
-        candidates.push_back(CodePageOfLanguageDriver(clues.LanguageDriver));
-    std::vector<std::string> seen{Chosen_.Name};
-    std::string changes;
-    for (const std::string& name : candidates) {
-        if (name.empty() || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
-        seen.push_back(name);
-        TextConverter other(name);
-        if (!other.Ok()) continue;
-        std::uint64_t changed = 0;
-        std::string example;
-        for (size_t k = 0; k < texts.size(); ++k) {
-            const std::string t = other.ToUtf8(texts[k]);
-            if (t == as[k]) continue;
-            if (changed++ == 0) example = "'" + as[k] + "' as '" + t + "'";
-        }
-        if (changed)
-            changes += (changes.empty() ? "" : "; ") + name + " would change " +
-                       Plural(changed, "text", "texts") + " (" + example + ")";
-    }
+    const std::string changes = OtherReadings(clues, Chosen_.Name, texts, as);
     const bool guessed = Chosen_.Source == EncodingSource::Utf8Texts ||
                          Chosen_.Source == EncodingSource::GuessedFromTexts;
     if (changes.empty())
@@ -475,24 +636,55 @@ void Checker::CodePage() {
             changes);
 }
 
+// The texts the code page is judged by: values of the first records and the
+// field names.
+std::vector<std::string> Checker::TableTexts() const {
+    std::vector<std::string> texts = ReadTableTexts(Dbf_, Table_, kGuessRecords);
+    for (const TableField& f : Table_.Fields) texts.push_back(f.Name);
+    return texts;
+}
+
+void Checker::BrokenTexts(const std::vector<std::string>& texts, const std::vector<std::string>& as,
+                          const std::string& described) {
+    Places broken;
+    std::string brokenText;
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (as[k].find("\xEF\xBF\xBD") != std::string::npos &&
+            texts[k].find("\xEF\xBF\xBD") == std::string::npos) {
+            if (broken.Count == 0) brokenText = "'" + as[k] + "'";
+            ++broken.Count;
+        }
+    }
+    if (broken.Count)
+        Add(CheckLevel::Problem, "code page",
+            Plural(broken.Count, "text does", "texts do") + " not convert from " + described +
+                "; what does not convert becomes U+FFFD",
+            "first: " + brokenText);
+}
+
 void Checker::Fields() {
-    std::ifstream in(Dbf_, std::ios::binary);
-    struct Stats {
-        std::uint64_t Numbers = 0, Blank = 0, Overflowed = 0, Other = 0;
-        double Low = 0, High = 0;
-        size_t Longest = 0;
-        std::string FirstOther;
-        bool Fits = true;
-        unsigned Offset = 0;
-    };
-    std::vector<Stats> stats(Table_.Fields.size());
+    std::vector<FieldStats> stats = FieldLayout();
+    TextConverter converter(Chosen_.Name);
+    const unsigned long live = TallyFields(stats, converter);
+    for (size_t k = 0; k < stats.size(); ++k)
+        ReportField(Table_.Fields[k], stats[k], live, converter);
+}
+
+std::vector<FieldStats> Checker::FieldLayout() const {
+    std::vector<FieldStats> stats(Table_.Fields.size());
     unsigned at = 1;
     for (size_t k = 0; k < Table_.Fields.size(); ++k) {
         stats[k].Offset = at;
         at += static_cast<unsigned>(Table_.Fields[k].Width);
         stats[k].Fits = at <= Table_.RecordLength;
     }
-    TextConverter converter(Chosen_.Name);
+    return stats;
+}
+
+// Reads the live records into `stats`; the number of live records read.
+unsigned long Checker::TallyFields(std::vector<FieldStats>& stats,
+                                   const TextConverter& converter) const {
+    std::ifstream in(Dbf_, std::ios::binary);
     std::vector<char> record(Table_.RecordLength);
     in.seekg(Table_.HeaderLength);
     unsigned long live = 0;
@@ -501,156 +693,87 @@ void Checker::Fields() {
         if (Table_.Deleted[r]) continue;
         ++live;
         for (size_t k = 0; k < stats.size(); ++k) {
-            Stats& s = stats[k];
-            if (!s.Fits) continue;
-            std::string text(record.data() + s.Offset, static_cast<size_t>(Table_.Fields[k].Width));
-            const size_t b = text.find_first_not_of(' ');
-            if (b == std::string::npos) {
-                ++s.Blank;
-                continue;
-            }
-            text = text.substr(b, text.find_last_not_of(' ') - b + 1);
-            s.Longest = std::max(s.Longest, text.size());
-            if (text.find_first_not_of('*') == std::string::npos) {
-                ++s.Overflowed;
-                continue;
-            }
-            char* end = nullptr;
-            errno = 0;
-            const double v = std::strtod(text.c_str(), &end);
-            if (errno == 0 && *end == '\0' && std::isfinite(v)) {
-                s.Low = s.Numbers ? std::min(s.Low, v) : v;
-                s.High = s.Numbers ? std::max(s.High, v) : v;
-                ++s.Numbers;
-            } else {
-                if (s.Other == 0) s.FirstOther = converter.ToUtf8(text);
-                ++s.Other;
-            }
+            FieldStats& st = stats[k];
+            if (!st.Fits) continue;
+            Tally(
+                st,
+                std::string(record.data() + st.Offset, static_cast<size_t>(Table_.Fields[k].Width)),
+                converter);
         }
     }
-    for (size_t k = 0; k < stats.size(); ++k) {
-        const TableField& f = Table_.Fields[k];
-        const Stats& s = stats[k];
-        const std::string topic = "field " + converter.ToUtf8(f.Name);
-        const std::string shape = std::string("type ") + f.Type + ", width " +
-                                  std::to_string(f.Width) + ", " + std::to_string(f.Decimals) +
-                                  " decimals";
-        if (!s.Fits) {
-            Add(CheckLevel::Problem, topic, shape + ": the field reaches past the record",
-                "record length " + std::to_string(Table_.RecordLength));
-            continue;
-        }
-        std::string counts = Plural(s.Numbers, "number", "numbers") + ", " +
-                             std::to_string(s.Blank) + " blank, " + std::to_string(s.Overflowed) +
-                             " overflowed, " + std::to_string(s.Other) + " not numbers, of " +
-                             Plural(live, "live record", "live records");
-        if (s.Numbers) counts += "; range " + Number(s.Low) + " to " + Number(s.High);
-        const bool numeric = f.Type == 'N' || f.Type == 'F';
-        if (numeric && (s.Overflowed || s.Other)) {
-            std::string text = shape + ":";
-            if (s.Overflowed)
-                text += " " + Plural(s.Overflowed, "value overflowed", "values overflowed") +
-                        " the width (stored as asterisks)";
-            if (s.Other)
-                text += std::string(s.Overflowed ? ";" : "") + " " +
-                        Plural(s.Other, "value is", "values are") + " not a number (first '" +
-                        s.FirstOther + "')";
-            Add(CheckLevel::Warning, topic, text, counts);
-        } else {
-            Add(CheckLevel::Ok, topic,
-                shape + (numeric ? ": numbers or blank"
-                                 : ", longest value " + std::to_string(s.Longest)),
-                counts);
-        }
+    return live;
+}
+
+void Checker::ReportField(const TableField& f, const FieldStats& s, unsigned long live,
+                          const TextConverter& converter) {
+    const std::string topic = "field " + converter.ToUtf8(f.Name);
+    const std::string shape = std::string("type ") + f.Type + ", width " + std::to_string(f.Width) +
+                              ", " + std::to_string(f.Decimals) + " decimals";
+    if (!s.Fits) {
+        Add(CheckLevel::Problem, topic, shape + ": the field reaches past the record",
+            "record length " + std::to_string(Table_.RecordLength));
+        return;
+    }
+    std::string counts = Plural(s.Numbers, "number", "numbers") + ", " + std::to_string(s.Blank) +
+                         " blank, " + std::to_string(s.Overflowed) + " overflowed, " +
+                         std::to_string(s.Other) + " not numbers, of " +
+                         Plural(live, "live record", "live records");
+    if (s.Numbers) counts += "; range " + Number(s.Low) + " to " + Number(s.High);
+    const bool numeric = f.Type == 'N' || f.Type == 'F';
+    if (numeric && (s.Overflowed || s.Other)) {
+        std::string text = shape + ":";
+        if (s.Overflowed)
+            text += " " + Plural(s.Overflowed, "value overflowed", "values overflowed") +
+                    " the width (stored as asterisks)";
+        if (s.Other)
+            text += std::string(s.Overflowed ? ";" : "") + " " +
+                    Plural(s.Other, "value is", "values are") + " not a number (first '" +
+                    s.FirstOther + "')";
+        Add(CheckLevel::Warning, topic, text, counts);
+    } else {
+        Add(CheckLevel::Ok, topic,
+            shape +
+                (numeric ? ": numbers or blank" : ", longest value " + std::to_string(s.Longest)),
+            counts);
     }
 }
 
 void Checker::Shapes() {
     const zrArcViewAnyShapeReader& reader = *File_.Reader;
-    Places open, shortRing, counterClockwise, empty, repeated, nonFinite;
     const bool polygons = zrShapeTypeFamily(File_.Type) == zrShapeFamily::Polygon;
-    auto area = [](const zrArcViewPart& part) {
-        double a = 0;
-        for (long q = 0; q + 1 < part.NumPoints; ++q)
-            a += part.Points[q].x * part.Points[q + 1].y - part.Points[q + 1].x * part.Points[q].y;
-        return a / 2;
-    };
-    auto inside = [](const zrArcViewPoint& p, const zrArcViewPart& ring) {
-        bool in = false;
-        for (long q = 0, r = ring.NumPoints - 1; q < ring.NumPoints; r = q++) {
-            const zrArcViewPoint& a = ring.Points[q];
-            const zrArcViewPoint& b = ring.Points[r];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-                in = !in;
-        }
-        return in;
-    };
-    for (long i = 0; i < reader.GetNumShapes(); ++i) {
-        zrArcViewShape* shape = reader.GetShape2(static_cast<int>(i));
-        const long record = i + 1;
-        if (auto* point = dynamic_cast<zrArcViewPointShape*>(shape)) {
-            if (!std::isfinite(point->Point.x) || !std::isfinite(point->Point.y))
-                nonFinite.Add(record);
-            continue;
-        }
-        auto* arc = dynamic_cast<zrArcViewArcShape*>(shape);
-        if (!arc || arc->ShapeType == zrShapeNull) continue;
-        const bool multipoint = dynamic_cast<zrArcViewMultiPointShape*>(arc) != nullptr;
-        // A multipatch's parts are strips, fans and rings of surfaces:
-        // points may repeat there by design.
-        const bool patches = zrShapeTypeFamily(File_.Type) == zrShapeFamily::MultiPatch;
-        for (long p = 0; p < arc->NumParts; ++p) {
-            const zrArcViewPart& part = arc->ShapePart[p];
-            for (long q = 0; q < part.NumPoints; ++q)
-                if (!std::isfinite(part.Points[q].x) || !std::isfinite(part.Points[q].y))
-                    nonFinite.Add(record);
-            if (multipoint) continue;
-            if (part.NumPoints == 0) {
-                empty.Add(record);
-                continue;
-            }
-            if (patches) continue;
-            for (long q = 0; q + 1 < part.NumPoints; ++q)
-                if (part.Points[q].x == part.Points[q + 1].x &&
-                    part.Points[q].y == part.Points[q + 1].y)
-                    repeated.Add(record);
-            if (!polygons) continue;
-            const zrArcViewPoint& first = part.Points[0];
-            const zrArcViewPoint& last = part.Points[part.NumPoints - 1];
-            if (first.x != last.x || first.y != last.y) open.Add(record);
-            if (part.NumPoints < 4) shortRing.Add(record);
-            // An outer ring lies in no other ring of its shape; the format
-            // winds it clockwise, which is a negative area with y up.
-            bool outer = true;
-            for (long o = 0; o < arc->NumParts && outer; ++o)
-                if (o != p && arc->ShapePart[o].NumPoints >= 3 && inside(first, arc->ShapePart[o]))
-                    outer = false;
-            if (outer && area(part) > 0) counterClockwise.Add(record);
-        }
-    }
+    // A multipatch's parts are strips, fans and rings of surfaces: points
+    // may repeat there by design.
+    const bool patches = zrShapeTypeFamily(File_.Type) == zrShapeFamily::MultiPatch;
+    ShapeFaults faults;
+    for (long i = 0; i < reader.GetNumShapes(); ++i)
+        LookAtShape(reader.GetShape2(static_cast<int>(i)), i + 1, polygons, patches, faults);
+    ReportShapes(faults, polygons);
+}
+
+void Checker::ReportShapes(const ShapeFaults& f, bool polygons) {
     auto say = [&](const Places& places, const char* one, const char* many) {
         if (places.Count)
             Add(CheckLevel::Warning, "shapes", Plural(places.Count, one, many), places.Records());
     };
-    say(empty, "empty part", "empty parts");
-    say(repeated, "repeated point (the same as the one before)",
+    say(f.Empty, "empty part", "empty parts");
+    say(f.Repeated, "repeated point (the same as the one before)",
         "repeated points (each the same as the one before)");
     if (polygons) {
-        say(open, "ring not closed (its last point is not its first)",
+        say(f.Open, "ring not closed (its last point is not its first)",
             "rings not closed (their last point is not their first)");
-        say(shortRing, "ring of fewer than 4 points", "rings of fewer than 4 points");
-        say(counterClockwise,
+        say(f.ShortRing, "ring of fewer than 4 points", "rings of fewer than 4 points");
+        say(f.CounterClockwise,
             "outer ring wound counter-clockwise (the format winds them clockwise; readers may "
             "take it for a hole)",
             "outer rings wound counter-clockwise (the format winds them clockwise; readers may "
             "take them for holes)");
     }
-    if (nonFinite.Count)
+    if (f.NonFinite.Count)
         Add(CheckLevel::Problem, "coordinates",
-            Plural(nonFinite.Count, "point is", "points are") + " not finite (NaN or infinite)",
-            nonFinite.Records());
-    if (!empty.Count && !repeated.Count && !open.Count && !shortRing.Count &&
-        !counterClockwise.Count)
+            Plural(f.NonFinite.Count, "point is", "points are") + " not finite (NaN or infinite)",
+            f.NonFinite.Records());
+    if (!f.Empty.Count && !f.Repeated.Count && !f.Open.Count && !f.ShortRing.Count &&
+        !f.CounterClockwise.Count)
         Add(CheckLevel::Ok, "shapes",
             polygons ? "rings closed, of 4 points or more, outer rings clockwise, no empty parts "
                        "or repeated points"
