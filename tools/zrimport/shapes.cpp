@@ -95,46 +95,67 @@ std::string InputProblem(const std::string& path) {
 
 RecordWalk WalkRecords(const std::string& path) {
     RecordWalk walk;
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::streamoff end = in.tellg();
-    if (!in || end < 100) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size < 100) {
+        if (fd >= 0) ::close(fd);
         walk.Stop = "the file header is cut short";
         return walk;
     }
-    std::uint64_t size = static_cast<std::uint64_t>(end);
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    // The record headers are read a block at a time: one read per block
+    // instead of a seek and a read per record.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::vector<unsigned char> block(kBlock);
+    std::uint64_t blockAt = 0;
+    std::size_t blockLength = 0;
     std::uint64_t at = 100;
     for (;;) {
         if (at == size) {
             walk.Complete = true;
-            return walk;
+            break;
         }
         walk.StopOffset = at;
-        unsigned char header[8];
         if (size - at < 8) {
             walk.Stop = "the record header is cut short by the end of the file";
-            return walk;
+            break;
         }
-        in.seekg(static_cast<std::streamoff>(at));
-        if (!in.read(reinterpret_cast<char*>(header), 8)) {
-            walk.Stop = "the record header cannot be read";
-            return walk;
+        if (at < blockAt || at + 8 > blockAt + blockLength) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - at));
+            std::size_t got = 0;
+            while (got < want) {
+                const ssize_t n = ::pread(fd, block.data() + got, want - got,
+                                          static_cast<off_t>(at + got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            blockAt = at;
+            blockLength = got;
+            if (got < 8) {
+                walk.Stop = "the record header cannot be read";
+                break;
+            }
         }
-        const std::int32_t words = zrshp::LoadRecordHeader(header).Words;
+        const std::int32_t words =
+            zrshp::LoadRecordHeader(block.data() + (at - blockAt)).Words;
         if (words < 2) {
             walk.Stop = "the record's content length is " + std::to_string(words) +
                         (words == 1 ? " word" : " words");
-            return walk;
+            break;
         }
         const std::uint64_t bytes = 2 * static_cast<std::uint64_t>(words);
         if (bytes > size - at - 8) {
             walk.Stop = "the record's content (" + std::to_string(bytes) +
                         " bytes) runs past the end of the file";
-            return walk;
+            break;
         }
         at += 8 + bytes;
         ++walk.Records;
     }
+    ::close(fd);
+    return walk;
 }
 
 ShapeCounts CountShapes(const zrArcViewShapeReader& reader) {
