@@ -324,6 +324,10 @@ TEST(Encoding, Convert_Table) {
         {"CP932", "\x82", kFffd},  // a lead byte cut short
         {"ISO-8859-1", std::string("a\0b", 3), std::string("a\0b", 3)},
         {"ISO-8859-1", "", ""},
+        // Bytes below 0x80 that are not ASCII in their code page.
+        {"IBM037", "\xC1\x4B\x41", "A.\xC2\xA0"},
+        {"ISO-2022-JP", "a\x1B$B$\"\x1B(Bz", "a\xE3\x81\x82z"},
+        {"UTF-7", "+AOk-", "\xC3\xA9"},
     };
     for (const auto& c : cases) {
         TextConverter conv(c.codePage);

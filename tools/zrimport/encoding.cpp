@@ -147,6 +147,12 @@ size_t Utf8Length(std::string_view s) {
     return 0;
 }
 
+// Whether every byte of `s` is below 0x80 (ASCII, itself well-formed UTF-8).
+bool IsAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool IsRegularFile(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec);
@@ -226,6 +232,7 @@ std::string NameOfCpg(std::string_view text) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
+    if (IsAscii(bytes)) return true;
     while (!bytes.empty()) {
         const size_t n = Utf8Length(bytes);
         if (n == 0) return false;
@@ -235,6 +242,7 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string ValidUtf8(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
@@ -480,10 +488,21 @@ Encoding GuessCodePage(const std::vector<std::string>& texts) {
 
 struct TextConverter::State {
     iconv_t Cd = reinterpret_cast<iconv_t>(-1);
+    // Every ASCII byte converts to itself on its own: an ASCII text then
+    // converts to itself without iconv (code pages that shift state or give
+    // some ASCII byte another meaning fail this test and always convert).
+    bool AsciiKept = false;
 };
 
 TextConverter::TextConverter(const std::string& codePage) : State_(std::make_unique<State>()) {
     if (codePage.find('/') == std::string::npos) State_->Cd = iconv_open("UTF-8", codePage.c_str());
+    if (!Ok()) return;
+    bool kept = true;
+    for (int b = 0; b < 0x80 && kept; ++b) {
+        const char c = static_cast<char>(b);
+        kept = ToUtf8(std::string_view(&c, 1)) == std::string_view(&c, 1);
+    }
+    State_->AsciiKept = kept;
 }
 
 TextConverter::~TextConverter() {
@@ -502,6 +521,7 @@ std::string TextConverter::ToUtf8(std::string_view bytes) const {
                 out += kReplacement;
         return out;
     }
+    if (State_->AsciiKept && IsAscii(bytes)) return std::string(bytes);
     iconv(State_->Cd, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
