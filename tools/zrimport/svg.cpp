@@ -114,23 +114,25 @@ struct Extent {
     }
 };
 
-std::string PathData(const SvgShape& s, bool yUp, int decimals) {
-    std::string d;
+// The path data of a shape's drawable points, appended to `d`; nothing
+// when none is drawable.
+void AppendPathData(std::string& d, const SvgShape& s, bool yUp, int decimals) {
     const bool closed = s.Kind == SvgKind::Polygon;
+    bool any = false;
     for (const std::vector<SvgPoint>& part : s.Parts) {
         bool started = false;
         for (SvgPoint p : part) {
             if (!Drawable(p)) continue;
             if (yUp) p.y = -p.y;
-            d += started ? " L " : (d.empty() ? "M " : " M ");
+            d += started ? " L " : (any ? " M " : "M ");
             AppendCoord(d, p.x, decimals);
             d += ' ';
             AppendCoord(d, p.y, decimals);
             started = true;
+            any = true;
         }
         if (closed && started) d += " Z";
     }
-    return d;
 }
 
 // The extent of the shapes' and the frame's drawable points, y turned when the map's y
@@ -226,23 +228,39 @@ std::string PointElement(const SvgShape& s, bool yUp, const Layout& l, const std
            circles + "</g>\n";
 }
 
-// One shape as a path, or a group of circles for points; empty when
-// nothing of it is drawable.
-std::string ShapeElement(const SvgShape& s, bool yUp, const Layout& l) {
+// One shape as a path, or a group of circles for points, appended to `out`;
+// nothing when nothing of it is drawable.
+void AppendShapeElement(std::string& out, const SvgShape& s, bool yUp, const Layout& l) {
     const std::string title = s.Title.empty() ? "" : "<title>" + XmlText(s.Title) + "</title>";
     const std::string record =
         s.Record > 0 ? " data-record=\"" + std::to_string(s.Record) + "\"" : "";
-    if (s.Kind == SvgKind::Point) return PointElement(s, yUp, l, record, title);
-    const std::string d = PathData(s, yUp, l.Decimals);
-    if (d.empty()) return "";
-    std::string out = "<path d=\"" + d + "\"";
-    if (s.Kind == SvgKind::Polygon)
-        out += " fill=\"" + HexColour(s.Fill) + "\" fill-rule=\"" +
-               (s.EvenOdd ? "evenodd" : "nonzero") + "\"";
-    else
+    if (s.Kind == SvgKind::Point) {
+        out += PointElement(s, yUp, l, record, title);
+        return;
+    }
+    const size_t start = out.size();
+    out += "<path d=\"";
+    const size_t data = out.size();
+    AppendPathData(out, s, yUp, l.Decimals);
+    if (out.size() == data) {
+        out.resize(start);
+        return;
+    }
+    out += '"';
+    if (s.Kind == SvgKind::Polygon) {
+        out += " fill=\"";
+        out += HexColour(s.Fill);
+        out += s.EvenOdd ? "\" fill-rule=\"evenodd\"" : "\" fill-rule=\"nonzero\"";
+    } else {
         out += " fill=\"none\"";
-    out += " stroke=\"" + HexColour(s.Stroke) + "\"" + record + ">" + title + "</path>\n";
-    return out;
+    }
+    out += " stroke=\"";
+    out += HexColour(s.Stroke);
+    out += '"';
+    out += record;
+    out += '>';
+    out += title;
+    out += "</path>\n";
 }
 
 // The legend right of the map; empty when it has no entries.
@@ -326,7 +344,7 @@ bool WriteSvgDocument(const SvgMap& map, SvgShapes& shapes, const SvgSink& out) 
     SvgShape s;
     shapes.Restart();
     while (shapes.Next(s)) {
-        piece += ShapeElement(s, map.YUp, layout);
+        AppendShapeElement(piece, s, map.YUp, layout);
         if (piece.size() >= kPiece) {
             if (!out(piece)) return false;
             piece.clear();
