@@ -1,5 +1,6 @@
 #include "import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -97,7 +98,11 @@ constexpr size_t kPiece = 1 << 20;
 // only for drawing, not for the first pass, which takes the extent).
 class TitledShapes : public SvgShapes {
   public:
-    TitledShapes(const TLWindow& map, const Values& values) : Window_(map), Values_(values) {}
+    TitledShapes(const TLWindow& map, const Values& values) : Window_(map), Values_(values) {
+        std::vector<std::string> names = values.Coefficients;
+        std::sort(names.begin(), names.end());
+        Distinct_ = std::adjacent_find(names.begin(), names.end()) == names.end();
+    }
     void Restart() override {
         Window_.Restart();
         ++Passes_;
@@ -106,10 +111,22 @@ class TitledShapes : public SvgShapes {
         if (!Window_.Next(shape)) return false;
         if (Passes_ < 2) return true;
         const unsigned long record = static_cast<unsigned long>(shape.Record - 1);
-        shape.Title = "record " + std::to_string(shape.Record);
-        for (const std::string& coef : Values_.Coefficients) {
-            const std::string* v = Values_.Read ? Values_.Get(coef, record) : nullptr;
-            if (v && !v->empty()) shape.Title += ", " + coef + " " + *v;
+        std::string& title = shape.Title;
+        title = "record ";
+        title += std::to_string(shape.Record);
+        const std::vector<std::string>& coefs = Values_.Coefficients;
+        for (size_t k = 0; k < coefs.size(); ++k) {
+            if (!Values_.Read) break;
+            const std::string* v = nullptr;
+            if (!Distinct_)
+                v = Values_.Get(coefs[k], record);
+            else if (k < Values_.Text.size() && record < Values_.Text[k].size())
+                v = &Values_.Text[k][record];
+            if (!v || v->empty()) continue;
+            title += ", ";
+            title += coefs[k];
+            title += ' ';
+            title += *v;
         }
         return true;
     }
@@ -117,6 +134,7 @@ class TitledShapes : public SvgShapes {
   private:
     WindowShapes Window_;
     const Values& Values_;
+    bool Distinct_ = true;  // no coefficient named twice: each one's values by its place
     int Passes_ = 0;
 };
 
