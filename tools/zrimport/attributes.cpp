@@ -166,6 +166,7 @@ std::string Trimmed(const char* text) {
 // that the value is not cut there without a word.
 void KeepNulsInside(const ImportOptions& o, const TableHeader& table, const DialogReport& report,
                     Values& values) {
+    std::vector<size_t> rows, coefs;  // the picked fields and their coefficients' places
     for (const auto& [row, coef] : report.Picked) {
         if (row >= report.Fields.size() || row >= table.Fields.size() ||
             table.Fields[row].Name != report.Fields[row])
@@ -173,9 +174,16 @@ void KeepNulsInside(const ImportOptions& o, const TableHeader& table, const Dial
         const auto k = static_cast<size_t>(
             std::find(o.Coefficients.begin(), o.Coefficients.end(), coef) - o.Coefficients.begin());
         if (k >= values.Text.size()) continue;
-        const std::vector<std::string> stored = ReadFieldBytes(o.Table, table, row);
-        for (size_t r = 0; r < stored.size() && r < values.Text[k].size(); ++r) {
-            std::string raw = stored[r];
+        rows.push_back(row);
+        coefs.push_back(k);
+    }
+    if (rows.empty()) return;
+    const auto stored = ReadValuesWithNul(o.Table, table, rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t k = coefs[i];
+        for (const auto& [r, bytes] : stored[i]) {
+            if (r >= values.Text[k].size()) continue;
+            std::string raw = bytes;
             raw.erase(raw.find_last_not_of(std::string(" \0", 2)) + 1);
             const size_t nul = raw.find('\0');
             if (nul == std::string::npos) continue;

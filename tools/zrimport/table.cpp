@@ -74,16 +74,30 @@ std::vector<std::string> ReadTableTexts(const std::string& path, const TableHead
     return texts;
 }
 
-std::vector<std::string> ReadFieldBytes(const std::string& path, const TableHeader& table,
-                                        size_t field) {
-    std::vector<std::string> values;
-    if (field >= table.Fields.size()) return values;
-    unsigned at = 1;
-    for (size_t i = 0; i < field; ++i) at += static_cast<unsigned>(table.Fields[i].Width);
-    const unsigned width = static_cast<unsigned>(table.Fields[field].Width);
-    if (at + width > table.RecordLength) return values;
-    ForEachRecord(path, table, table.RecordsInFile,
-                  [&](const char* record) { values.emplace_back(record + at, width); });
+std::vector<std::map<unsigned long, std::string>> ReadValuesWithNul(
+    const std::string& path, const TableHeader& table, const std::vector<size_t>& fields) {
+    std::vector<std::map<unsigned long, std::string>> values(fields.size());
+    std::vector<std::pair<unsigned, unsigned>> spans(fields.size(), {0, 0});  // offset, width
+    bool any = false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i] >= table.Fields.size()) continue;
+        unsigned at = 1;
+        for (size_t f = 0; f < fields[i]; ++f) at += static_cast<unsigned>(table.Fields[f].Width);
+        const unsigned width = static_cast<unsigned>(table.Fields[fields[i]].Width);
+        if (width == 0 || at + width > table.RecordLength) continue;
+        spans[i] = {at, width};
+        any = true;
+    }
+    if (!any) return values;
+    unsigned long r = 0;
+    ForEachRecord(path, table, table.RecordsInFile, [&](const char* record) {
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const auto [offset, width] = spans[i];
+            if (width && std::memchr(record + offset, '\0', width))
+                values[i].emplace(r, std::string(record + offset, width));
+        }
+        ++r;
+    });
     return values;
 }
 

@@ -6,6 +6,7 @@
 // file's size, so a hostile header cannot make it read or allocate beyond
 // what the file holds.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,11 @@ std::string ReadTableHeader(const std::string& path, TableHeader& table);
 std::vector<std::string> ReadTableTexts(const std::string& path, const TableHeader& table,
                                         unsigned long limit);
 
-// The stored bytes of field number `field` (from 0) in every record of the
-// file, padding and NULs included; empty when the field is not in the record.
-std::vector<std::string> ReadFieldBytes(const std::string& path, const TableHeader& table,
-                                        size_t field);
+// The stored values, padding included, that hold a NUL byte, of the fields
+// numbered `fields` (from 0), found in one walk of the file's records:
+// [i][record] for fields[i], empty where the value holds none. Fields not in
+// the record give nothing.
+std::vector<std::map<unsigned long, std::string>> ReadValuesWithNul(
+    const std::string& path, const TableHeader& table, const std::vector<size_t>& fields);
 
 }  // namespace zrimport
