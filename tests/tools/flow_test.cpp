@@ -269,7 +269,9 @@ TEST(EmptyMarkers, Table_WrittenEmptyAndCounted) {
         {"19990101", "", "", "20011231"},
         {"*****", "A1", "B2", "00000"},
     };
-    EXPECT_EQ(values.Text, expected);
+    std::vector<std::vector<std::string>> texts;
+    for (const zrimport::TextColumn& column : values.Text) texts.push_back(column.Strings());
+    EXPECT_EQ(texts, expected);
     EXPECT_EQ(zrimport::MarkerLines(values),
               (std::vector<std::string>{"POP: 1 value overflowed (*****), written empty",
                                         "FOUNDED: 1 date is empty (00000000), written empty"}));

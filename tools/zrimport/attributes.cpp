@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 
 #include <gridkit/gridkit.h>
 #include <usersim/grid.h>
@@ -152,20 +153,21 @@ unsigned long FilledColumns(const CharStarArray* data, size_t columns, unsigned 
     return filled;
 }
 
-std::string Trimmed(const char* text) {
-    if (!text) return "";
-    std::string s(text);
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
+// `text` without the spaces that pad it on either side.
+std::string_view Trimmed(std::string_view text) {
+    const size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return text.substr(b, text.find_last_not_of(' ') - b + 1);
 }
 
 // The library hands over a value up to its first NUL byte; a NUL inside a
 // value (followed by more than padding) is kept from the stored bytes, so
-// that the value is not cut there without a word.
-void KeepNulsInside(const ImportOptions& o, const TableHeader& table, const DialogReport& report,
-                    Values& values) {
+// that the value is not cut there without a word. Per coefficient: the
+// stored value of each record whose picked field holds a NUL.
+using StoredValues = std::map<unsigned long, std::string>;
+std::vector<StoredValues> ValuesWithNuls(const ImportOptions& o, const TableHeader& table,
+                                         const DialogReport& report, size_t columns) {
+    std::vector<StoredValues> byCoef(columns);
     std::vector<size_t> rows, coefs;  // the picked fields and their coefficients' places
     for (const auto& [row, coef] : report.Picked) {
         if (row >= report.Fields.size() || row >= table.Fields.size() ||
@@ -173,32 +175,42 @@ void KeepNulsInside(const ImportOptions& o, const TableHeader& table, const Dial
             continue;
         const auto k = static_cast<size_t>(
             std::find(o.Coefficients.begin(), o.Coefficients.end(), coef) - o.Coefficients.begin());
-        if (k >= values.Text.size()) continue;
+        if (k >= columns) continue;
         rows.push_back(row);
         coefs.push_back(k);
     }
-    if (rows.empty()) return;
-    const auto stored = ReadValuesWithNul(o.Table, table, rows);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const size_t k = coefs[i];
-        for (const auto& [r, bytes] : stored[i]) {
-            if (r >= values.Text[k].size()) continue;
-            std::string raw = bytes;
-            raw.erase(raw.find_last_not_of(std::string(" \0", 2)) + 1);
-            const size_t nul = raw.find('\0');
-            if (nul == std::string::npos) continue;
-            const std::string before = Trimmed(raw.substr(0, nul).c_str());
-            if (values.Text[k][r] != before) continue;
-            raw.erase(0, std::min(raw.find_first_not_of(' '), nul));
-            values.Text[k][r] = raw;
-        }
-    }
+    if (rows.empty()) return byCoef;
+    auto stored = ReadValuesWithNul(o.Table, table, rows);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (auto& [r, bytes] : stored[i]) byCoef[coefs[i]][r] = std::move(bytes);
+    return byCoef;
+}
+
+// The value to keep of `delivered` (trimmed) when `stored` is its record's
+// stored value holding a NUL: the stored bytes up to their padding, when
+// they start as the delivered value does.
+bool KeepNul(std::string_view delivered, std::string stored, std::string& kept) {
+    stored.erase(stored.find_last_not_of(std::string(" \0", 2)) + 1);
+    const size_t nul = stored.find('\0');
+    if (nul == std::string::npos) return false;
+    if (Trimmed(std::string_view(stored).substr(0, nul)) != delivered) return false;
+    stored.erase(0, std::min(stored.find_first_not_of(' '), nul));
+    kept = std::move(stored);
+    return true;
 }
 
 // The engine's reason for not opening the table, as " (reason)".
 std::string OpenError(const zrArcViewDBFReader& reader) {
     const char* why = reader.GetOpenError();
     return why && *why ? std::string(" (") + why + ")" : "";
+}
+
+// The field of `table` named `name` (the last of that name), or null.
+const TableField* FieldNamed(const TableHeader& table, const std::string& name) {
+    const TableField* field = nullptr;
+    for (const TableField& f : table.Fields)
+        if (!name.empty() && f.Name == name) field = &f;
+    return field;
 }
 
 // The field each coefficient's values came from: the row whose choice it
@@ -216,41 +228,57 @@ std::vector<std::string> FieldsOf(const std::vector<std::string>& coefficients,
     return fields;
 }
 
-bool AllOf(const std::string& s, char c) {
-    return !s.empty() && s.find_first_not_of(c) == std::string::npos;
+bool AllOf(std::string_view s, char c) {
+    return !s.empty() && s.find_first_not_of(c) == std::string_view::npos;
 }
 
 }  // namespace
 
-EmptyMarker EmptyMarkerOf(char fieldType, const std::string& value) {
+EmptyMarker EmptyMarkerOf(char fieldType, std::string_view value) {
     const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(fieldType)));
     if ((type == 'N' || type == 'F') && AllOf(value, '*')) return EmptyMarker::Overflow;
     if (type == 'D' && AllOf(value, '0')) return EmptyMarker::ZeroDate;
     return EmptyMarker::None;
 }
 
-void ClearEmptyMarkers(const TableHeader& table, Values& values) {
-    values.Markers.clear();
-    for (size_t k = 0; k < values.Text.size() && k < values.CoefficientFields.size(); ++k) {
-        const TableField* field = nullptr;
-        for (const TableField& f : table.Fields)
-            if (!values.CoefficientFields[k].empty() && f.Name == values.CoefficientFields[k])
-                field = &f;
-        if (!field) continue;
-        MarkerCount count;
-        count.Field = field->Name;
-        for (unsigned long r = 0; r < values.Text[k].size(); ++r) {
-            std::string& v = values.Text[k][r];
-            const EmptyMarker m = EmptyMarkerOf(field->Type, v);
-            if (m == EmptyMarker::None) continue;
-            if (values.IsDeleted(r)) continue;
-            if (count.Example.empty()) count.Example = v;
-            ++(m == EmptyMarker::Overflow ? count.Overflowed : count.ZeroDates);
-            v.clear();
+namespace {
+
+// One coefficient's values: the delivered texts (`count` of them) placed on
+// their physical records (`place`), trimmed, with NULs inside kept from
+// `nuls`, and the empty markers of `field`, the field they came from,
+// written empty and counted into values.Markers.
+void KeepColumn(const CharStarArray& delivered, const std::vector<unsigned long>& place,
+                unsigned long count, const StoredValues& nuls, const TableField* field,
+                Values& values, TextColumn& column) {
+    MarkerCount markers;
+    if (field) markers.Field = field->Name;
+    // Room for every value at the field's width; pages no value reaches are never touched.
+    const size_t width = field && field->Width > 0 ? static_cast<size_t>(field->Width) : 0;
+    column.reserve(values.Records, width * values.Records);
+    unsigned long d = 0;  // the next delivered record
+    std::string kept;
+    for (unsigned long r = 0; r < values.Records; ++r) {
+        std::string_view v;
+        if (d < count && place[d] == r) {
+            if (const char* text = delivered.Pointers[d]) v = Trimmed(text);
+            ++d;
         }
-        if (count.Overflowed + count.ZeroDates > 0) values.Markers.push_back(count);
+        if (!nuls.empty())
+            if (auto it = nuls.find(r); it != nuls.end() && KeepNul(v, it->second, kept)) v = kept;
+        if (field && !v.empty() && !values.IsDeleted(r)) {
+            const EmptyMarker m = EmptyMarkerOf(field->Type, v);
+            if (m != EmptyMarker::None) {
+                if (markers.Example.empty()) markers.Example = v;
+                ++(m == EmptyMarker::Overflow ? markers.Overflowed : markers.ZeroDates);
+                v = {};
+            }
+        }
+        column.push_back(v);
     }
+    if (markers.Overflowed + markers.ZeroDates > 0) values.Markers.push_back(markers);
 }
+
+}  // namespace
 
 std::vector<std::string> MarkerLines(const Values& values) {
     std::vector<std::string> lines;
@@ -265,11 +293,11 @@ std::vector<std::string> MarkerLines(const Values& values) {
     return lines;
 }
 
-const std::string* Values::Get(const std::string& coef, unsigned long record) const {
+std::optional<std::string_view> Values::Get(const std::string& coef, unsigned long record) const {
     for (size_t k = 0; k < Coefficients.size(); ++k)
         if (Coefficients[k] == coef && k < Text.size() && record < Text[k].size())
-            return &Text[k][record];
-    return nullptr;
+            return Text[k][record];
+    return std::nullopt;
 }
 
 unsigned long Values::DeletedCount() const {
@@ -358,14 +386,12 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
                                    std::to_string(table.Deleted.size() - table.DeletedCount()) +
                                    " live records of the table");
     values.Read = true;
-    for (size_t k = 0; k < o.Coefficients.size(); ++k) {
-        values.Text[k].assign(values.Records, "");
-        for (unsigned long r = 0; r < values.Delivered; ++r)
-            values.Text[k][place[r]] = Trimmed(data[k].Pointers[r]);
-    }
-    KeepNulsInside(o, table, report, values);
     values.CoefficientFields = FieldsOf(o.Coefficients, values.RowChoices, table);
-    ClearEmptyMarkers(table, values);
+    const std::vector<StoredValues> nuls = ValuesWithNuls(o, table, report, o.Coefficients.size());
+    for (size_t k = 0; k < o.Coefficients.size(); ++k) {
+        KeepColumn(data[k], place, values.Delivered, nuls[k],
+                   FieldNamed(table, values.CoefficientFields[k]), values, values.Text[k]);
+    }
     return {};
 }
 

@@ -2,13 +2,16 @@
 // The attribute values of an import: the library's attribute reader runs its
 // field matching dialog, which a scripted user answers with the --assign
 // choices; the values come back per physical record of the table.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli.h"
 #include "encoding.h"
 #include "picks.h"
 #include "table.h"
+#include "textcolumn.h"
 
 namespace zrimport {
 
@@ -18,7 +21,7 @@ namespace zrimport {
 // taken for data or for a number to colour by.
 enum class EmptyMarker { None, Overflow, ZeroDate };
 // `value` as stored in a field of `fieldType`, padding trimmed.
-EmptyMarker EmptyMarkerOf(char fieldType, const std::string& value);
+EmptyMarker EmptyMarkerOf(char fieldType, std::string_view value);
 
 // The markers found in the values of one coefficient.
 struct MarkerCount {
@@ -32,9 +35,9 @@ struct MarkerCount {
 // still in the table's code page; empty where the table gave nothing.
 struct Values {
     std::vector<std::string> Coefficients;
-    unsigned long Records = 0;                   // physical records, deleted ones included
-    std::vector<std::vector<std::string>> Text;  // [coefficient][physical record]
-    std::vector<bool> Deleted;                   // per physical record
+    unsigned long Records = 0;     // physical records, deleted ones included
+    std::vector<TextColumn> Text;  // [coefficient][physical record]
+    std::vector<bool> Deleted;     // per physical record
     bool Read = false;
     unsigned long Delivered = 0;          // records the library's reader delivered
     unsigned long Assigned = 0;           // coefficients chosen in the dialog when OK was pressed
@@ -44,8 +47,8 @@ struct Values {
         CoefficientFields;             // per coefficient: the field it was matched to, or ""
     std::vector<MarkerCount> Markers;  // per coefficient with markers, written empty
 
-    // The value, or null for an unknown coefficient or a record out of range.
-    const std::string* Get(const std::string& coef, unsigned long record) const;
+    // The value, or none for an unknown coefficient or a record out of range.
+    std::optional<std::string_view> Get(const std::string& coef, unsigned long record) const;
     bool IsDeleted(unsigned long record) const {
         return record < Deleted.size() && Deleted[record];
     }
@@ -60,10 +63,6 @@ struct Values {
 Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
                        const TextConverter& converter, const std::vector<FieldPick>& picks,
                        Values& values);
-
-// Replaces the empty markers among the values of each coefficient whose
-// field (values.CoefficientFields) is of `table` by empty values, and counts them.
-void ClearEmptyMarkers(const TableHeader& table, Values& values);
 
 // "POP: 3 values overflowed (*****), written empty", one line per field.
 std::vector<std::string> MarkerLines(const Values& values);

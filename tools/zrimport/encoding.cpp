@@ -511,6 +511,8 @@ TextConverter::~TextConverter() {
 
 bool TextConverter::Ok() const { return State_->Cd != reinterpret_cast<iconv_t>(-1); }
 
+bool TextConverter::KeepsAscii() const { return !Ok() || State_->AsciiKept; }
+
 std::string TextConverter::ToUtf8(std::string_view bytes) const {
     std::string out;
     if (!Ok()) {

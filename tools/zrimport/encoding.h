@@ -112,6 +112,8 @@ class TextConverter {
     // The UTF-8 form of `bytes`. A sequence that does not convert (and every
     // byte when the converter is not Ok) becomes U+FFFD.
     std::string ToUtf8(std::string_view bytes) const;
+    // An ASCII text converts to itself.
+    bool KeepsAscii() const;
 
   private:
     struct State;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -86,7 +87,7 @@ ColourClasses ClassesOf(const Values& values, const std::string& coef, bool line
     for (unsigned long r = 0; r < values.Records; ++r) {
         if (values.IsDeleted(r)) continue;
         live[r] = static_cast<long>(texts.size());
-        texts.push_back(*values.Get(coef, r));
+        texts.emplace_back(*values.Get(coef, r));
     }
     return ClassifyValues(texts, lines);
 }
@@ -117,11 +118,11 @@ class TitledShapes : public SvgShapes {
         const std::vector<std::string>& coefs = Values_.Coefficients;
         for (size_t k = 0; k < coefs.size(); ++k) {
             if (!Values_.Read) break;
-            const std::string* v = nullptr;
+            std::optional<std::string_view> v;
             if (!Distinct_)
                 v = Values_.Get(coefs[k], record);
             else if (k < Values_.Text.size() && record < Values_.Text[k].size())
-                v = &Values_.Text[k][record];
+                v = Values_.Text[k][record];
             if (!v || v->empty()) continue;
             title += ", ";
             title += coefs[k];
@@ -169,7 +170,7 @@ OutputMaker Csv(const Values& values, bool terminal) {
             for (size_t k = 0; k < values.Coefficients.size(); ++k) {
                 piece += ',';
                 if (!values.Read) continue;
-                const std::string& v = values.Text[k][r];
+                const std::string_view v = values.Text[k][r];
                 AppendCsvField(piece, terminal ? VisibleLine(v) : v);
             }
             piece += '\n';
@@ -284,6 +285,33 @@ Outcome PicksBefore(const ImportOptions& o, const std::vector<TableField>& field
     return ReplayedPicks(o, fields, picks);
 }
 
+// Whether `text` is ASCII without NULs: the same text in UTF-8 for a code
+// page that keeps ASCII.
+bool IsPlainAscii(std::string_view text) {
+    for (char c : text)
+        if (c == '\0' || static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// The column's values in UTF-8, a NUL shown as U+FFFD and counted in
+// `nuls`; a column whose texts need no change is left as it is.
+void ColumnInUtf8(const TextConverter& converter, TextColumn& column, unsigned long& nuls) {
+    const bool ascii = converter.KeepsAscii();
+    unsigned long r = 0;
+    while (ascii && r < column.size() && IsPlainAscii(column[r])) ++r;
+    if (r == column.size()) return;
+    TextColumn converted;
+    converted.reserve(column.size(), 0);
+    for (r = 0; r < column.size(); ++r) {
+        const std::string_view v = column[r];
+        if (ascii && IsPlainAscii(v))
+            converted.push_back(v);
+        else
+            converted.push_back(DataText(converter.ToUtf8(v), nuls));
+    }
+    column = std::move(converted);
+}
+
 // The values of the --coef coefficients, in UTF-8.
 Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& values,
                    ImportSummary& summary) {
@@ -298,8 +326,7 @@ Outcome ReadValues(const ImportOptions& o, const TableHeader& table, Values& val
     if (!o.SaveAssignments.empty() && values.RowChoices.empty())
         return Fail(kExitFile, "no choices to save to " + o.SaveAssignments +
                                    ": the field matching dialog was not closed with OK");
-    for (auto& column : values.Text)
-        for (std::string& v : column) v = DataText(converter.ToUtf8(v), summary.Nuls);
+    for (TextColumn& column : values.Text) ColumnInUtf8(converter, column, summary.Nuls);
     summary.Notes.push_back("code page of " + o.Table + ": " + DescribeEncoding(encoding));
     const std::string warning = EncodingWarning(encoding);
     if (!warning.empty()) summary.Notes.push_back(warning);
