@@ -2,10 +2,22 @@
 
 namespace zrimport {
 
+namespace {
+
+// Whether `text` holds a character that only a quoted field can hold. (One
+// pass over the text: find_first_of looks up every character in the set.)
+bool HasQuotedCharacter(std::string_view text) {
+    for (char c : text)
+        if (c == ',' || c == '"' || c == '\n' || c == '\r') return true;
+    return false;
+}
+
+}  // namespace
+
 void AppendCsvField(std::string& out, std::string_view text) {
     const bool edgeSpace = !text.empty() && (text.front() == ' ' || text.front() == '\t' ||
                                              text.back() == ' ' || text.back() == '\t');
-    if (!edgeSpace && text.find_first_of(",\"\n\r") == std::string_view::npos) {
+    if (!edgeSpace && !HasQuotedCharacter(text)) {
         out += text;
         return;
     }
