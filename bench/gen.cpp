@@ -99,7 +99,7 @@ bool WriteTable(const std::string& base, int records) {
              DBFWriteDoubleAttribute(dbf, r, 1, 100000.0 * rng.Next()) &&
              DBFWriteIntegerAttribute(dbf, r, 2, static_cast<int>(50000 * rng.Next()));
         std::snprintf(text, sizeof text, "%04d%02d%02d", 1990 + r % 30, 1 + r % 12, 1 + r % 28);
-        ok = ok && DBFWriteStringAttribute(dbf, r, 3, text) &&
+        ok = ok && DBFWriteAttributeDirectly(dbf, r, 3, text) &&
              DBFWriteStringAttribute(dbf, r, 4, kClasses[r % 5]);
     }
     DBFClose(dbf);
@@ -132,7 +132,7 @@ bool WriteWideTable(const std::string& base, int records) {
              DBFWriteDoubleAttribute(dbf, r, 1, 100000.0 * rng.Next()) &&
              DBFWriteIntegerAttribute(dbf, r, 2, static_cast<int>(50000 * rng.Next()));
         std::snprintf(text, sizeof text, "%04d%02d%02d", 1990 + r % 30, 1 + r % 12, 1 + r % 28);
-        ok = ok && DBFWriteStringAttribute(dbf, r, 3, text) &&
+        ok = ok && DBFWriteAttributeDirectly(dbf, r, 3, text) &&
              DBFWriteStringAttribute(dbf, r, 4, kClasses[r % 5]);
         std::snprintf(text, sizeof text, "K%05d", r % 100000);
         ok = ok && DBFWriteStringAttribute(dbf, r, 5, text) &&

@@ -39,7 +39,7 @@ cmake --build "$build" -j"${ZR_BENCH_JOBS:-6}" --target zrbench_all zrimport >"$
 
 mkdir -p "$data" "$out" "$results"
 # The data's scale and the generator's set of files; either changing remakes it.
-stamp="$scale arcs-250k-to-2M polygons-20k-to-200k tables-of-10"
+stamp="$scale arcs-250k-to-2M polygons-20k-to-200k tables-of-10 dates-stored"
 if [[ ! -f $data/.scale || $(cat "$data/.scale") != "$stamp" ]]; then
     echo "generating data (scale 1/$scale) in $data" >&2
     "$build/bench/zrbench_gen" "$data" "$scale"
