@@ -375,10 +375,14 @@ Outcome ProjectShapes(const ImportOptions& o, const ShapeFile& file, ImportSumma
         // The near corner (left, top) is the surface's origin.
         frame = {SvgPoint{0, 0}, SvgPoint{far.x, far.y}};
     }
-    if (file.AnyType && (reader.FileHasZ() || reader.FileHasM()))
+    return {};
+}
+
+// Says that the map leaves out the file's Z and M values, if it has any.
+void NoteDroppedZM(const ShapeFile& file, ImportSummary& summary) {
+    if (file.AnyType && (file.Reader->FileHasZ() || file.Reader->FileHasM()))
         summary.Notes.push_back("note: the Z and M values of " + ShapeTypeLabel(file.Type) +
                                 " files are dropped; the map shows x and y");
-    return {};
 }
 
 // The colours of the shapes by the classes of --color-by.
@@ -444,7 +448,7 @@ void AddParts(zrArcViewArcShape* arc, int id, Pen& outline, Brush& fill, Pen& st
 
 // The map objects of every shape whose record is not deleted.
 void DrawShapes(zrArcViewAnyShapeReader& reader, const ImportOptions& o, const ImportTable& table,
-                const Colouring& colours, TLWindow& map, ImportSummary& summary) {
+                TLWindow& map, ImportSummary& summary) {
     Pen outline(kOutline);
     const float radius = MarkerRadius(o);
     for (long i = 0; i < reader.GetNumShapes(); ++i) {
@@ -458,23 +462,37 @@ void DrawShapes(zrArcViewAnyShapeReader& reader, const ImportOptions& o, const I
             continue;
         }
         const int id = static_cast<int>(i);
-        Brush fill(colours.Of(i, kPlainFill));
+        Brush fill(kPlainFill);
         if (markers > 0) {
             AddMarkers(shape, markers, id, radius, outline, fill, map);
             continue;
         }
-        Pen stroke(colours.Of(i, kLine), 2);
+        Pen stroke(kLine, 2);
         AddParts(arc, id, outline, fill, stroke, map);
     }
 }
 
+// The classes' colours given to the map's objects, which were drawn plain:
+// a line's stroke, a polygon's or a marker's fill.
+void ColourMap(const Colouring& colours, TLWindow& map) {
+    if (!colours.Coloured) return;
+    for (int i = 0; i < map.GetNumObjects(); ++i) {
+        auto* obj = dynamic_cast<TPtGraphObj*>(map.GetObject(i));
+        if (!obj) continue;
+        if (obj->IsOfType(typeid(TPolyline)))
+            obj->ThePen.Colour = colours.Of(obj->GetID(), kLine);
+        else
+            obj->TheBrush.Colour = colours.Of(obj->GetID(), kPlainFill);
+    }
+}
+
 // What the summary tells of the file, the map and the table.
-void SummarizeImport(const ImportOptions& o, const ShapeFile& file, const zrDoubleRect& box,
-                     const TLWindow& map, const ImportTable& table, const Values& values,
-                     ImportSummary& summary) {
+void SummarizeImport(const ImportOptions& o, const ShapeFile& file, long shapes,
+                     const zrDoubleRect& box, const TLWindow& map, const ImportTable& table,
+                     const Values& values, ImportSummary& summary) {
     summary.Shapefile = o.Shapefile;
     summary.ShapeType = file.Type;
-    summary.Shapes = file.Reader->GetNumShapes();
+    summary.Shapes = shapes;
     summary.Counts = file.Counts;
     summary.BoxLeft = box.left;
     summary.BoxRight = box.right;
@@ -602,13 +620,19 @@ int RunImport(const ImportOptions& o) {
     ImportTable table;
     Values values;
     if (Outcome r = ReadTableFlags(o, table, summary); r.Failed()) return Print(r);
-    if (Outcome r = ReadValues(o, table.Header, values, summary); r.Failed()) return Print(r);
     std::vector<SvgPoint> frame;
     if (Outcome r = ProjectShapes(o, file, summary, frame); r.Failed()) return Print(r);
-    const Colouring colours = ColourShapes(o, file.Type, values, summary);
     TLWindow map;
-    DrawShapes(*file.Reader, o, table, colours, map, summary);
-    SummarizeImport(o, file, box, map, table, values, summary);
+    DrawShapes(*file.Reader, o, table, map, summary);
+    // The map holds what the outputs need of the shapes, which are let go
+    // before the values are read: the two are never held together.
+    const long shapes = file.Reader->GetNumShapes();
+    file.Reader->DeleteShapes();
+    if (Outcome r = ReadValues(o, table.Header, values, summary); r.Failed()) return Print(r);
+    NoteDroppedZM(file, summary);
+    const Colouring colours = ColourShapes(o, file.Type, values, summary);
+    ColourMap(colours, map);
+    SummarizeImport(o, file, shapes, box, map, table, values, summary);
     for (const std::string& line : SummaryLines(summary)) Note(line);
     return Print(WriteImportOutputs(o, map, values, colours.Legend, frame));
 }
