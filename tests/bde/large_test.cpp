@@ -1,11 +1,14 @@
-// Tables whose records span many pages and start at any offset: every record
-// is delivered as stored, up to the end mark or the last whole record, and a
-// table stays readable once opened, even when its file is removed or cut
-// short by another program.
+// Tables whose records span many pages and blocks and start at any offset:
+// every record is delivered as stored, up to the end mark or the last whole
+// record, whatever the order of the calls. A table stays readable once opened
+// when its file is removed; a file cut short or changed by another program
+// while it is open fails on the records not yet read, and what was delivered
+// before is what the file held at opening.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -99,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"WideRecords", 3000, 40, 7, -1, 0},
                       SizeCase{"EndMarkMidway", 24, 5000, 3, 2345, 0},
                       SizeCase{"LastRecordCut", 24, 5000, 0, -1, 10},
-                      SizeCase{"NoEndMark", 24, 5000, 0, -1, 1}),
+                      SizeCase{"NoEndMark", 24, 5000, 0, -1, 1},
+                      SizeCase{"ManyBlocks", 100, 30000, 5, -1, 0},
+                      SizeCase{"BlocksOfWideRecords", 60000, 70, 0, -1, 0},
+                      SizeCase{"EndMarkInALaterBlock", 100, 30000, 0, 25000, 0},
+                      SizeCase{"LastRecordCutAfterBlocks", 100, 30000, 0, -1, 50}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LargeTable, FileRemovedAfterOpening_RecordsStillDelivered) {
@@ -114,8 +121,8 @@ TEST(LargeTable, FileRemovedAfterOpening_RecordsStillDelivered) {
     EXPECT_EQ(rows[3999][0], Code(12, 3999));
 }
 
-// Another program saving the table while it is open must not take the
-// reader down with it: what was loaded at opening is delivered.
+// Another program saving a small table while it is open must not take the
+// reader down with it: what was read at opening is delivered.
 TEST(LargeTable, FileCutShortAfterOpening_RecordsStillDelivered) {
     zrtest::TempDir dir;
     const std::string path = dir.File("cut.dbf");
@@ -128,16 +135,126 @@ TEST(LargeTable, FileCutShortAfterOpening_RecordsStillDelivered) {
     EXPECT_EQ(rows[3999][0], Code(12, 3999));
 }
 
+// A second cursor on the table of `s`, or null.
+hDBICur OpenAgain(const bdetest::Session& s, const std::string& path) {
+    hDBICur cur = nullptr;
+    EXPECT_EQ(DbiOpenTable(s.Db, path.c_str(), "DBASE", nullptr, nullptr, 0, dbiREADONLY,
+                           dbiOPENSHARED, xltNONE, false, nullptr, &cur),
+              DBIERR_NONE);
+    return cur;
+}
+
+// The next record of `cur` into `record`, checked against what the table of
+// `width` held at opening; the result of the call.
+DBIResult NextAsStored(hDBICur cur, std::size_t width, std::vector<char>& record) {
+    RECProps props{};
+    const DBIResult result = DbiGetNextRecord(cur, dbiNOLOCK, record.data(), &props);
+    if (result == DBIERR_NONE) {
+        const std::string text(record.data() + 1, width);
+        EXPECT_EQ(text, Code(width, props.iPhyRecNum - 1)) << props.iPhyRecNum;
+    }
+    return result;
+}
+
+struct ChangeCase {
+    const char* Name;
+    std::function<void(const std::string& path)> Change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.Name; }
+
+class ChangedUnderTheCursor : public ::testing::TestWithParam<ChangeCase> {};
+
+// A table of several blocks changed by another program half way through the
+// reading: the records still in the cursor's block come as they were, then
+// every call fails, also from the start again.
+TEST_P(ChangedUnderTheCursor, LaterRecordsFail_EarlierOnesAsStored) {
+    constexpr std::size_t kWidth = 100, kRecords = 30000, kReadFirst = 15000;
+    zrtest::TempDir dir;
+    const std::string path = dir.File("changing.dbf");
+    zrtest::WriteFileBytes(path, Table(kWidth, kRecords, 0));
+    // A time long past, so that any later write shows as a change.
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type{});
+    bdetest::Session s(path);
+    ASSERT_TRUE(s.Opened());
+    std::vector<char> record(kWidth + 1);
+    for (std::size_t r = 0; r < kReadFirst; ++r)
+        ASSERT_EQ(NextAsStored(s.Cur, kWidth, record), DBIERR_NONE) << r;
+
+    GetParam().Change(path);
+    std::size_t delivered = kReadFirst;
+    DBIResult result = DBIERR_NONE;
+    while ((result = NextAsStored(s.Cur, kWidth, record)) == DBIERR_NONE) ++delivered;
+    EXPECT_EQ(result, DBIERR_CORRUPTTABLE);
+    EXPECT_LT(delivered, kRecords);
+    DBIErrInfo info{};
+    ASSERT_EQ(DbiGetErrorInfo(false, &info), DBIERR_NONE);
+    EXPECT_STREQ(info.szErrCode, "the table's file changed while it was open");
+    EXPECT_EQ(NextAsStored(s.Cur, kWidth, record), DBIERR_CORRUPTTABLE);
+    ASSERT_EQ(DbiSetToBegin(s.Cur), DBIERR_NONE);
+    EXPECT_EQ(NextAsStored(s.Cur, kWidth, record), DBIERR_CORRUPTTABLE);
+}
+
+void Rewrite(const std::string& path, std::size_t keep, std::size_t add) {
+    Bytes b = zrtest::ReadFileBytes(path);
+    b.resize(keep);
+    b.insert(b.end(), add, 'x');
+    zrtest::WriteFileBytes(path, b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedUnderTheCursor,
+    ::testing::Values(
+        ChangeCase{"CutShort",
+                   [](const std::string& p) { std::filesystem::resize_file(p, 65 + 101 * 20000); }},
+        ChangeCase{"Emptied", [](const std::string& p) { std::filesystem::resize_file(p, 0); }},
+        ChangeCase{"RewrittenSameSize",
+                   [](const std::string& p) {
+                       const auto size = std::filesystem::file_size(p);
+                       Rewrite(p, 65, size - 65);
+                   }},
+        ChangeCase{"Grown",
+                   [](const std::string& p) {
+                       const auto size = std::filesystem::file_size(p);
+                       Rewrite(p, size, 1000);
+                   }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Two cursors read one table of several blocks in turn, and one starts over
+// half way: each delivers every record as stored.
+TEST(LargeTable, CursorsInTurnAndStartingOver_EveryRecordAsStored) {
+    constexpr std::size_t kWidth = 100, kRecords = 30000;
+    zrtest::TempDir dir;
+    const std::string path = dir.File("turns.dbf");
+    zrtest::WriteFileBytes(path, Table(kWidth, kRecords, 3));
+    bdetest::Session s(path);
+    ASSERT_TRUE(s.Opened());
+    hDBICur second = OpenAgain(s, path);
+    ASSERT_NE(second, nullptr);
+    std::vector<char> a(kWidth + 1), b(kWidth + 1);
+    for (std::size_t r = 0; r < kRecords / 2; ++r) {
+        ASSERT_EQ(NextAsStored(s.Cur, kWidth, a), DBIERR_NONE) << r;
+        ASSERT_EQ(NextAsStored(second, kWidth, b), DBIERR_NONE) << r;
+    }
+    ASSERT_EQ(DbiSetToBegin(s.Cur), DBIERR_NONE);
+    for (std::size_t r = 0; r < kRecords; ++r) {
+        ASSERT_EQ(NextAsStored(s.Cur, kWidth, a), DBIERR_NONE) << r;
+        if (r < kRecords / 2) {
+            ASSERT_EQ(NextAsStored(second, kWidth, b), DBIERR_NONE) << r;
+        }
+    }
+    EXPECT_EQ(NextAsStored(s.Cur, kWidth, a), DBIERR_EOF);
+    EXPECT_EQ(NextAsStored(second, kWidth, b), DBIERR_EOF);
+}
+
 TEST(LargeTable, TwoCursorsOnOneTable_EachDeliversEveryRecord) {
     zrtest::TempDir dir;
     const std::string path = dir.File("two.dbf");
     zrtest::WriteFileBytes(path, Table(10, 3000, 0));
     bdetest::Session s(path);
     ASSERT_TRUE(s.Opened());
-    hDBICur second = nullptr;
-    ASSERT_EQ(DbiOpenTable(s.Db, path.c_str(), "DBASE", nullptr, nullptr, 0, dbiREADONLY,
-                           dbiOPENSHARED, xltNONE, false, nullptr, &second),
-              DBIERR_NONE);
+    hDBICur second = OpenAgain(s, path);
+    ASSERT_NE(second, nullptr);
     const bdetest::Rows a = bdetest::ReadAll(s.Cur);
     ASSERT_EQ(DbiCloseCursor(&s.Cur), DBIERR_NONE);
     const bdetest::Rows b = bdetest::ReadAll(second);

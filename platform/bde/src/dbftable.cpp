@@ -1,11 +1,12 @@
 #include "dbftable.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -14,22 +15,76 @@
 
 namespace zrbde::detail {
 
-// The records are read into memory rather than mapped: a mapping of a file
-// that another program cuts short meanwhile would kill the process (SIGBUS).
-bool RecordBytes::Read(std::FILE* f, std::size_t length) {
-    Copy_.reset();
-    Size_ = 0;
-    if (length == 0) return true;
-    // Not zero-filled first: every byte is overwritten by the read.
-    auto copy = std::make_unique_for_overwrite<unsigned char[]>(length);
-    if (std::fread(copy.get(), 1, length, f) != length) return false;
-    Copy_ = std::move(copy);
-    Size_ = length;
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        if (Fd_ >= 0) ::close(Fd_);
+        Fd_ = other.Fd_;
+        other.Fd_ = -1;
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() {
+    if (Fd_ >= 0) ::close(Fd_);
+}
+
+namespace {
+
+// Reads `count` bytes at `offset`; false when the file holds fewer or cannot be read.
+bool ReadAt(int fd, unsigned char* into, std::size_t count, std::uintmax_t offset) {
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, into, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        count -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uintmax_t>(got);
+    }
     return true;
 }
 
-void RecordBytes::Shorten(std::size_t length) {
-    if (length < Size_) Size_ = length;
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+void RecordFile::Open(FileHandle file, const struct stat& st, std::uintmax_t first,
+                      std::size_t length, std::size_t limit) {
+    File_ = std::move(file);
+    Size_ = st.st_size;
+    Modified_ = st.st_mtim;
+    FirstAt_ = first;
+    Length_ = length;
+    Limit_ = limit;
+    Capacity_ = std::min(std::max<std::size_t>(kBlockBytes / length, 1), limit);
+    First_ = Held_ = 0;
+    Broken_ = nullptr;
+    Block_.reset();
+    const std::size_t bytes = length * Capacity_;
+    if (bytes > 0) Block_.reset(static_cast<unsigned char*>(::operator new[](bytes, kAlignment)));
+}
+
+const unsigned char* RecordFile::Refill(std::size_t r, const char*& why) {
+    if (Broken_ == nullptr && r < Limit_) {
+        // The block is emptied first, so that a failed read leaves no part of it to deliver.
+        Held_ = 0;
+        const std::size_t count = std::min(Capacity_, Limit_ - r);
+        const bool read = ReadAt(File_.get(), Block_.get(), count * Length_,
+                                 FirstAt_ + std::uintmax_t{r} * Length_);
+        // Checked after the read, so that a change made while the block was read shows too.
+        struct stat st;
+        const bool same = ::fstat(File_.get(), &st) == 0 && st.st_size == Size_ &&
+                          SameTime(st.st_mtim, Modified_);
+        if (read && same) {
+            First_ = r;
+            Held_ = count;
+            return Block_.get();
+        }
+        Broken_ = same ? "the table cannot be read" : "the table's file changed while it was open";
+    }
+    why = Broken_ ? Broken_ : "no such record";
+    return nullptr;
 }
 
 namespace {
@@ -39,11 +94,6 @@ constexpr std::size_t kDescriptorSize = 32;
 constexpr std::size_t kLanguageDriverAt = 29;
 constexpr unsigned char kTerminator = 0x0D;
 constexpr unsigned char kEndMark = 0x1A;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 unsigned ReadU16(const unsigned char* p) { return p[0] | (unsigned(p[1]) << 8); }
 
@@ -139,8 +189,32 @@ const char* ParseFields(const unsigned char* header, std::size_t headerLength, D
     return nullptr;
 }
 
-bool ReadExactly(std::FILE* f, unsigned char* into, std::size_t count) {
-    return count == 0 || std::fread(into, 1, count, f) == count;
+// How many of the first `limit` records come before the first that starts with the end mark,
+// found in one pass over the file; null, or why the file could not be read.
+const char* CountRecords(RecordFile& records, std::size_t length, std::size_t limit,
+                         std::size_t& count) {
+    for (std::size_t r = 0; r < limit;) {
+        const char* why = nullptr;
+        const unsigned char* block = records.Record(r, why);
+        if (block == nullptr) return why;
+        // The mark is rare inside values: looking for the byte anywhere is quicker than looking
+        // at every flag.
+        const std::size_t held = records.First() + records.Held() - r;
+        const std::size_t bytes = held * length;
+        for (std::size_t at = 0; at < bytes;) {
+            const void* hit = std::memchr(block + at, kEndMark, bytes - at);
+            if (hit == nullptr) break;
+            at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - block);
+            if (at % length == 0) {
+                count = r + at / length;
+                return nullptr;
+            }
+            ++at;
+        }
+        r += held;
+    }
+    count = limit;
+    return nullptr;
 }
 
 // Null, or why the table at `path` cannot be read; `code` then says which
@@ -149,17 +223,17 @@ const char* Load(const std::string& path, DbfTable& table, DBIResult& code) {
     code = DBIERR_NOSUCHTABLE;
     std::string found;
     if (!ResolvePath(path, found)) return "no such table";
-    File file(std::fopen(found.c_str(), "rb"));
-    if (!file) return "the table cannot be opened";
-    // The size of the file opened, so that a mapping never reaches past its end.
+    // Not blocking, should something other than a file have taken the name since.
+    FileHandle file(::open(found.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) return "the table cannot be opened";
+    // The size of the file opened: no read reaches past its end.
     struct stat st;
-    if (::fstat(::fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode))
-        return "the table cannot be opened";
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return "the table cannot be opened";
     const auto fileSize = static_cast<std::uintmax_t>(st.st_size);
 
     code = DBIERR_CORRUPTTABLE;
     unsigned char prefix[kPrefixSize];
-    if (fileSize < kPrefixSize || !ReadExactly(file.get(), prefix, kPrefixSize))
+    if (fileSize < kPrefixSize || !ReadAt(file.get(), prefix, kPrefixSize, 0))
         return "file shorter than a table header";
     table.VersionByte = prefix[0];
     table.Level = LevelOf(prefix[0]);
@@ -174,21 +248,17 @@ const char* Load(const std::string& path, DbfTable& table, DBIResult& code) {
 
     std::vector<unsigned char> header(headerLength);
     std::memcpy(header.data(), prefix, kPrefixSize);
-    if (!ReadExactly(file.get(), header.data() + kPrefixSize, headerLength - kPrefixSize))
+    if (!ReadAt(file.get(), header.data() + kPrefixSize, headerLength - kPrefixSize, kPrefixSize))
         return "the table cannot be read";
     if (const char* why = ParseFields(header.data(), headerLength, table)) return why;
 
     // Only whole records that the file really holds, however many the header claims.
     const std::uintmax_t held = (fileSize - headerLength) / table.RecordLength;
-    const std::size_t count =
+    const std::size_t limit =
         static_cast<std::size_t>(std::min<std::uintmax_t>(declaredRecords, held));
-    const std::size_t bytes = count * table.RecordLength;
-    if (!table.Records.Read(file.get(), bytes)) return "the table cannot be read";
-
-    std::size_t r = 0;
-    while (r < count && table.Records[r * table.RecordLength] != kEndMark) ++r;
-    table.RecordCount = r;
-    table.Records.Shorten(r * table.RecordLength);
+    table.Records.Open(std::move(file), st, headerLength, table.RecordLength, limit);
+    if (const char* why = CountRecords(table.Records, table.RecordLength, limit, table.RecordCount))
+        return why;
     code = DBIERR_NONE;
     return nullptr;
 }

@@ -531,7 +531,8 @@ bool AllSpaces(const char* v, std::size_t n) {
     return true;
 }
 
-[[gnu::always_inline]] inline void DeliverField(zrbde::FieldSpan f, const void* pRecBuf, void* pDest, int* pbBlank) {
+[[gnu::always_inline]] inline void DeliverField(zrbde::FieldSpan f, const void* pRecBuf,
+                                                void* pDest, int* pbBlank) {
     const char* value = static_cast<const char*>(pRecBuf) + f.Offset;
     if (pDest != nullptr) {
         char* dest = static_cast<char*>(pDest);
@@ -541,31 +542,36 @@ bool AllSpaces(const char* v, std::size_t n) {
     if (pbBlank != nullptr) *pbBlank = AllSpaces(value, f.Length) ? 1 : 0;
 }
 
-// Hands out the next record, if there is one.
-bool DeliverRecord(zrbde::Cursor& c, void* pRecBuf, RECProps* pRecProps) {
-    const zrbde::DbfTable& t = c.Table;
-    if (c.Next >= t.RecordCount) return false;
-    const unsigned char* record = t.Records.data() + c.Next * t.RecordLength;
+// Hands out the next record: DBIERR_EOF after the last one, DBIERR_CORRUPTTABLE
+// (and `why`) when the file no longer holds it as it was at opening.
+DBIResult DeliverRecord(zrbde::Cursor& c, void* pRecBuf, RECProps* pRecProps, const char*& why) {
+    zrbde::DbfTable& t = c.Table;
+    if (c.Next >= t.RecordCount) return DBIERR_EOF;
+    const unsigned char* record = t.Records.Record(c.Next, why);
+    if (record == nullptr) return DBIERR_CORRUPTTABLE;
     ++c.Next;
     ++c.Delivered;
     if (pRecBuf != nullptr) std::memcpy(pRecBuf, record, t.RecordLength);
     if (pRecProps != nullptr) *pRecProps = {c.Delivered, c.Next, *record == '*'};
-    return true;
+    return DBIERR_NONE;
 }
 
 }  // namespace
 
 DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void* pRecBuf, RECProps* pRecProps) {
+    const char* why = nullptr;
     if (zrbde::Cursor* quiet = QuietCursor(hCursor);
-        quiet != nullptr && eLock == dbiNOLOCK && DeliverRecord(*quiet, pRecBuf, pRecProps))
+        quiet != nullptr && eLock == dbiNOLOCK &&
+        DeliverRecord(*quiet, pRecBuf, pRecProps, why) == DBIERR_NONE)
         return Succeeded();
     CallScope call(Call::GetNextRecord);
     DBIResult result = DBIERR_NONE;
     zrbde::Cursor* c = OpenCursor(call, hCursor, result);
     if (c == nullptr) return call.Return(result);
     if (eLock != dbiNOLOCK) return call.Return(DBIERR_NOTSUPPORTED);
-    if (!DeliverRecord(*c, pRecBuf, pRecProps)) return call.Return(DBIERR_EOF);
-    return call.Return(DBIERR_NONE);
+    result = DeliverRecord(*c, pRecBuf, pRecProps, why);
+    if (result == DBIERR_CORRUPTTABLE) call.Explain(why);
+    return call.Return(result);
 }
 
 namespace {

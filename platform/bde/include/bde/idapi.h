@@ -14,7 +14,12 @@
 ///   The table type is null or "DBASE" (any case). Tables open read-only, with no translation
 ///   (xltNONE) and no index; anything else is refused with DBIERR_NOTSUPPORTED. The share
 ///   mode is accepted but not enforced.
-/// - The table is read whole at open; later changes to the file are not seen.
+/// - DbiOpenTable checks the header and counts the records in one pass over the file; afterwards
+///   a cursor reads the records from the file one block of whole records (about 1 MiB) at a
+///   time, so that its memory stays near a block whatever the table's size. A file whose size or
+///   modification time is no longer what it was at opening has changed: DbiGetNextRecord fails
+///   with DBIERR_CORRUPTTABLE ("the table's file changed while it was open") for every record
+///   not yet read into the cursor's block, never delivering a record of the changed file.
 /// - Values are the stored bytes: DbiGetField copies exactly iLen bytes of the field out of the
 ///   record buffer and puts a NUL at index iLen, so the destination must hold iLen + 1 bytes.
 ///   A field is blank when all its bytes are spaces.
@@ -70,7 +75,7 @@ constexpr DBIResult DBIERR_OUTOFRANGE = 5;      ///< field number not in 1..iFie
 constexpr DBIResult DBIERR_NOSUCHTABLE = 6;     ///< no readable file under that name
 constexpr DBIResult DBIERR_UNKNOWNTBLTYPE = 7;  ///< table type other than "DBASE"
 constexpr DBIResult DBIERR_NOTSUPPORTED = 8;    ///< writing, translation, indexes, locks, names
-constexpr DBIResult DBIERR_CORRUPTTABLE = 9;    ///< a header this engine cannot trust
+constexpr DBIResult DBIERR_CORRUPTTABLE = 9;    ///< a header not to trust, or a file changed since
 constexpr DBIResult DBIERR_EOF = 10;            ///< no further record
 constexpr DBIResult DBIERR_NOMEMORY = 11;       ///< the table does not fit in memory
 constexpr DBIResult DBIERR_TESTFAULT = 12;      ///< failure requested through zrbde::SetFault
@@ -170,7 +175,7 @@ ZRBDE_EXPORT DBIResult DbiOpenDatabase(const char* pszDbName, const char* pszDbT
 ZRBDE_EXPORT DBIResult DbiCloseDatabase(hDBIDb* phDb);
 
 /// Opens the dBASE table in the file pszTableName (".dbf" or ".DBF" may be left off) read-only and
-/// reads it whole.
+/// counts its records.
 ZRBDE_EXPORT DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriverType,
                                     const char* pszIndexName, const char* pszIndexTagName,
                                     unsigned short iIndexId, DBIOpenMode eOpenMode,
@@ -192,7 +197,8 @@ ZRBDE_EXPORT DBIResult DbiSetToBegin(hDBICur hCursor);
 /// The number of records that can be delivered: those wholly in the file, deleted ones included.
 ZRBDE_EXPORT DBIResult DbiGetRecordCount(hDBICur hCursor, unsigned long* piRecCount);
 /// Copies the next record, flag byte first, into pRecBuf (iRecBufSize bytes); with pRecBuf null
-/// the cursor only moves. DBIERR_EOF after the last record.
+/// the cursor only moves. DBIERR_EOF after the last record; DBIERR_CORRUPTTABLE when the file
+/// changed since opening and the record is no longer there as it was.
 ZRBDE_EXPORT DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void* pRecBuf,
                                         RECProps* pRecProps);
 /// Copies field iField (1-based) of the record in pRecBuf into pDest and puts a NUL after it.
