@@ -72,24 +72,55 @@ int MatchFields(const FLDDesc* pFldDescs, int iFields, const CharStarArray& fiel
     return numDataColumns;
 }
 
-// Releases the texts in the tables of the first `entries` entries, then the
-// entries, whose destructors release their tables (their Number is 0).
-void ReleaseData(CharStarArray* data, int entries, unsigned long numRecords) {
-    if (!data) return;
-    for (int k = 0; k < entries; ++k) {
-        if (!data[k].Pointers) continue;
-        for (unsigned long r = 0; r < numRecords; ++r) delete[] data[k].Pointers[r];
+// Releases the entries, whose destructors release their tables (their Number
+// is 0); the texts go with the blocks they were carved from.
+void ReleaseData(CharStarArray* data) { delete[] data; }
+
+using TextBlocks = std::vector<std::unique_ptr<char[]>>;
+
+// Hands out texts carved from blocks of a few MiB kept in `blocks`: a table of
+// a million records costs tens of allocations instead of one per value. A
+// block is no larger than the texts still expected need, so a small table
+// takes one small block.
+class TextArena {
+  public:
+    static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+
+    TextArena(TextBlocks& blocks, std::size_t expected) : Blocks_(blocks), Expected_(expected) {}
+
+    // n characters, not initialised.
+    char* Take(std::size_t n) {
+        if (n > Left_) NewBlock(n);
+        char* text = Next_;
+        Next_ += n;
+        Left_ -= n;
+        Expected_ -= std::min(n, Expected_);
+        return text;
     }
-    delete[] data;
-}
+
+  private:
+    void NewBlock(std::size_t n) {
+        const std::size_t size = std::max(n, std::min(kBlockBytes, Expected_));
+        auto block = std::make_unique_for_overwrite<char[]>(size);
+        Blocks_.push_back(std::move(block));
+        Next_ = Blocks_.back().get();
+        Left_ = size;
+    }
+
+    TextBlocks& Blocks_;
+    std::size_t Expected_;
+    char* Next_ = nullptr;
+    std::size_t Left_ = 0;
+};
 
 struct Results {
     unsigned long& NumRecords;
     CharStarArray*& Data;
-    int& Entries;
     char (&OpenError)[128];  // empty once the table is open
+    char (&ReadError)[128];  // why reading stopped part way
     std::vector<bool>& Deleted;
     unsigned char& LanguageDriver;
+    TextBlocks& Blocks;
 };
 
 void SetText(char (&to)[128], const char* text) { std::snprintf(to, sizeof to, "%s", text); }
@@ -166,41 +197,50 @@ bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, 
 
     // The tables are handed over whole; until then they are released here.
     const int entries = fieldSelector.Number - 1;
-    auto release = [count, entries](CharStarArray* d) { ReleaseData(d, entries, count); };
-    std::unique_ptr<CharStarArray[], decltype(release)> data(new CharStarArray[entries], release);
+    std::unique_ptr<CharStarArray[], decltype(&ReleaseData)> data(new CharStarArray[entries],
+                                                                  &ReleaseData);
     for (int k = 0; k < entries; ++k) data[k].Pointers = new char*[count]();
     out.NumRecords = count;
     out.Data = data.release();
-    out.Entries = entries;
 
-    // A field no coefficient takes is fetched into one buffer kept for them
-    // all, so that only the texts kept are allocated.
+    // What each field gives: the Data entry that keeps its texts, or none. A
+    // field no coefficient takes is fetched into one buffer kept for them all.
+    struct Take {
+        unsigned short Number;
+        unsigned Length;
+        int Entry;  // negative when the texts are not kept
+    };
+    std::vector<Take> takes(static_cast<size_t>(iFields));
     unsigned longest = 0;
-    for (int i = 0; i < iFields; ++i) longest = std::max<unsigned>(longest, pFldDescs[i].iLen);
+    std::size_t keptPerRecord = 0;
+    for (int i = 0; i < iFields; ++i) {
+        const unsigned iLen = pFldDescs[i].iLen;
+        const int k = dataFields.Values[i];
+        const bool kept = k >= 0 && k < entries;
+        takes[i] = {static_cast<unsigned short>(i + 1), iLen, kept ? k : -1};
+        longest = std::max(longest, iLen);
+        if (kept) keptPerRecord += iLen + 1;
+    }
     auto unused = std::make_unique<char[]>(longest + 1);
+    TextArena arena(out.Blocks, keptPerRecord * count);
     int IsBlank = 0;
     out.Deleted.assign(count, false);
     for (unsigned long r = 0; r < count; ++r) {
         RECProps props{};
-        if (DbiGetNextRecord(hCur, dbiNOLOCK, pRecBuf.get(), &props) != DBIERR_NONE) return false;
+        if (DbiGetNextRecord(hCur, dbiNOLOCK, pRecBuf.get(), &props) != DBIERR_NONE) {
+            SetEngineReason(out.ReadError, "the engine delivered no further record");
+            return false;
+        }
         out.Deleted[r] = props.bDeleteFlag;
-        for (int i = 0; i < iFields; ++i) {
-            const unsigned iLen = pFldDescs[i].iLen;
-            const int k = dataFields.Values[i];
-            const bool kept = k >= 0 && k < entries;
-            std::unique_ptr<char[]> text;
-            char* into = unused.get();
-            if (kept) {
-                text = std::make_unique_for_overwrite<char[]>(iLen + 1);
-                into = text.get();
-            }
-            if (DbiGetField(hCur, static_cast<unsigned short>(i + 1), pRecBuf.get(), into,
-                            &IsBlank) != DBIERR_NONE)
+        for (const Take& t : takes) {
+            char* into = t.Entry >= 0 ? arena.Take(t.Length + 1) : unused.get();
+            if (DbiGetField(hCur, t.Number, pRecBuf.get(), into, &IsBlank) != DBIERR_NONE) {
+                SetEngineReason(out.ReadError, "the engine delivered no further value");
                 return false;
-            into[iLen] = '\0';
-            if (!kept) continue;
-            delete[] out.Data[k].Pointers[r];
-            out.Data[k].Pointers[r] = text.release();
+            }
+            into[t.Length] = '\0';
+            // Two fields taken by one coefficient: the later one wins.
+            if (t.Entry >= 0) out.Data[t.Entry].Pointers[r] = into;
         }
     }
     return true;
@@ -209,7 +249,7 @@ bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, 
 }  // namespace
 
 zrArcViewDBFReader::zrArcViewDBFReader(char* filename, CharStarArray fieldSelector)
-    : NumRecords(0), Data(nullptr), NumDataEntries_(0) {
+    : NumRecords(0), Data(nullptr) {
     if (fieldSelector.Number < 2) {
         SetText(OpenError_, "no fields were asked for");
         return;
@@ -219,17 +259,20 @@ zrArcViewDBFReader::zrArcViewDBFReader(char* filename, CharStarArray fieldSelect
     bool closing;
     try {
         closing = ReadTable(filename, fieldSelector, hDb,
-                            Results{NumRecords, Data, NumDataEntries_, OpenError_, Deleted_,
-                                    LanguageDriver_});
+                            Results{NumRecords, Data, OpenError_, ReadError_, Deleted_,
+                                    LanguageDriver_, TextBlocks_});
     } catch (const std::bad_alloc&) {
         closing = hDb != nullptr;
-        if (OpenError_[0] != '\0') SetText(OpenError_, "out of memory");
+        if (OpenError_[0] != '\0')
+            SetText(OpenError_, "out of memory");
+        else if (Data != nullptr)
+            SetText(ReadError_, "out of memory");
     }
     if (closing) DbiCloseDatabase(&hDb);
     DbiExit();
 }
 
-zrArcViewDBFReader::~zrArcViewDBFReader() { ReleaseData(Data, NumDataEntries_, NumRecords); }
+zrArcViewDBFReader::~zrArcViewDBFReader() { ReleaseData(Data); }
 
 unsigned long zrArcViewDBFReader::GetNumDeleted() const {
     unsigned long n = 0;

@@ -3,6 +3,7 @@
 /// The dBASE attribute table of a shapefile, read through the database engine
 /// after the user has matched the table's fields to the model's coefficients in
 /// the field matching dialog.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct zrDBFTableInfo {
 /// NumRecords texts, one per record, null where nothing was read; its Number
 /// stays 0. Each text has the field's width plus a terminating NUL. Records
 /// flagged deleted keep their places, so text r belongs to shape r.
+///
+/// The texts are carved from a few blocks of some MiB that the reader owns and
+/// releases together: one allocation per block instead of one per value.
 class ZRAVSHP_EXPORT zrArcViewDBFReader {
   public:
     /// Opens the table `filename`, asks the user to match its fields to the
@@ -65,6 +69,10 @@ class ZRAVSHP_EXPORT zrArcViewDBFReader {
 
     /// Null when the engine opened the table; else a short English reason why it did not.
     const char* GetOpenError() const { return OpenError_[0] ? OpenError_ : nullptr; }
+    /// Null unless the reading of the records stopped part way (Data is kept;
+    /// the slots of the records not read stay null); then a short English
+    /// reason why.
+    const char* GetReadError() const { return ReadError_[0] ? ReadError_ : nullptr; }
     /// How many records each table of texts holds.
     unsigned long GetNumRecords() const { return NumRecords; }
     /// The tables of texts, one per coefficient, or null when nothing was read.
@@ -88,11 +96,12 @@ class ZRAVSHP_EXPORT zrArcViewDBFReader {
     CharStarArray* Data;       ///< the tables of texts, or null; owned by the reader
 
   private:
-    // Entries of Data (n - 1), kept for the destructor since each entry's
-    // Number is 0.
-    int NumDataEntries_;
     // Why the engine did not open the table; empty when it did.
     char OpenError_[128] = {};
+    // Why reading stopped part way; empty when it did not.
+    char ReadError_[128] = {};
+    // The blocks the texts of Data are carved from.
+    std::vector<std::unique_ptr<char[]>> TextBlocks_;
     // The deletion flag of every record, and the table's code page mark.
     std::vector<bool> Deleted_;
     unsigned char LanguageDriver_ = 0;

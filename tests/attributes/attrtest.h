@@ -7,6 +7,7 @@
 #include <usersim/grid.h>
 #include <usersim/user.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -79,6 +80,47 @@ inline std::vector<std::string> Column(const zrArcViewDBFReader& reader, int k) 
     std::vector<std::string> texts;
     for (unsigned long r = 0; r < reader.GetNumRecords(); ++r) texts.push_back(Slot(reader, k, r));
     return texts;
+}
+
+// The text of field `field` (of `width`) in record r of CharTable's tables:
+// the record's and the field's numbers, padded with dots.
+inline std::string CharValue(unsigned long r, std::size_t field, std::size_t width) {
+    std::string text = std::to_string(r) + "/" + std::to_string(field);
+    text.resize(width, '.');
+    return text;
+}
+
+// A dBASE III table of character fields F0, F1, ... of the given widths and
+// `records` records holding CharValue.
+inline std::vector<unsigned char> CharTable(const std::vector<std::size_t>& widths,
+                                            unsigned long records) {
+    const std::size_t headerLength = 32 + 32 * widths.size() + 1;
+    std::size_t recordLength = 1;
+    for (std::size_t w : widths) recordLength += w;
+    std::vector<unsigned char> b(32, 0);
+    b[0] = 0x03;
+    for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<unsigned char>(records >> (8 * i));
+    b[8] = headerLength & 0xFF, b[9] = headerLength >> 8;
+    b[10] = recordLength & 0xFF, b[11] = recordLength >> 8;
+    for (std::size_t f = 0; f < widths.size(); ++f) {
+        std::vector<unsigned char> d(32, 0);
+        d[0] = 'F';
+        d[1] = static_cast<unsigned char>('0' + f);
+        d[11] = 'C';
+        d[16] = widths[f] & 0xFF;
+        d[17] = static_cast<unsigned char>(widths[f] >> 8);
+        b.insert(b.end(), d.begin(), d.end());
+    }
+    b.push_back(0x0D);
+    for (unsigned long r = 0; r < records; ++r) {
+        b.push_back(' ');
+        for (std::size_t f = 0; f < widths.size(); ++f) {
+            const std::string text = CharValue(r, f, widths[f]);
+            b.insert(b.end(), text.begin(), text.end());
+        }
+    }
+    b.push_back(0x1A);
+    return b;
 }
 
 inline bool EngineIdle() {

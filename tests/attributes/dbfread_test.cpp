@@ -3,12 +3,15 @@
 // button, and the engine's trace shows the calls made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "attrtest.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -135,6 +138,38 @@ TEST_F(DBFReader, ZeroRecords_EntriesWithEmptyTables) {
     ASSERT_NE(reader.GetData(), nullptr);
     EXPECT_NE(reader.GetData()[0].Pointers, nullptr);
     EXPECT_NE(reader.GetData()[1].Pointers, nullptr);
+}
+
+// A table whose texts take more than one of the reader's blocks: every slot
+// holds its own text of iLen characters and a NUL, overlapping no other.
+TEST_F(DBFReader, TextsOfManyBlocks_EachInItsOwnBuffer) {
+    zrbde::StopTrace();
+    const std::vector<std::size_t> widths{199, 57};
+    constexpr unsigned long kRecords = 20000;  // 5.2 MB of texts
+    zrtest::TempDir dir;
+    std::string path = dir.File("many.dbf");
+    zrtest::WriteFileBytes(path, attrtest::CharTable(widths, kRecords));
+    Answer(ui, {{1, "Long"}, {2, "Short"}}, IDOK);
+    zrArcViewDBFReader reader(path.data(), Selector({"(none)", "Long", "Short"}));
+    EXPECT_EQ(reader.GetReadError(), nullptr);
+    ASSERT_EQ(reader.GetNumRecords(), kRecords);
+    ASSERT_NE(reader.GetData(), nullptr);
+    std::vector<std::pair<const char*, std::size_t>> spans;  // each text and its iLen
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        for (unsigned long r = 0; r < kRecords; ++r) {
+            const char* text = reader.GetData()[k].Pointers[r];
+            ASSERT_NE(text, nullptr) << k << " " << r;
+            ASSERT_EQ(text, attrtest::CharValue(r, k, widths[k])) << k << " " << r;
+            spans.emplace_back(text, widths[k]);
+        }
+    }
+    std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) {
+        return std::less<const char*>()(a.first, b.first);
+    });
+    for (std::size_t i = 0; i + 1 < spans.size(); ++i)
+        ASSERT_TRUE(std::less_equal<const char*>()(spans[i].first + spans[i].second + 1,
+                                                   spans[i + 1].first))
+            << i;
 }
 
 // Tables written by independent tools; every field type is read as its
@@ -295,6 +330,10 @@ TEST_F(DBFReader, EngineFaults_EndCleanly) {
             zrArcViewDBFReader reader(name, Selector({"(none)", "Area"}));
             EXPECT_EQ(seen.Opened, c.dialog);
             EXPECT_EQ(reader.GetData() != nullptr, c.data);
+            // A failure among the records says why the reading stopped.
+            const bool midway =
+                c.call == zrbde::Call::GetNextRecord || c.call == zrbde::Call::GetField;
+            EXPECT_STREQ(reader.GetReadError(), midway ? "a failure requested by a test" : nullptr);
             if (c.data) {
                 EXPECT_EQ(reader.GetNumRecords(), 3u);
                 EXPECT_EQ(Column(reader, 0), c.area);
