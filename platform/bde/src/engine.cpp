@@ -488,9 +488,12 @@ DBIResult Succeeded() {
     return DBIERR_NONE;
 }
 
-// Field values are short: they are copied and compared in two overlapping
-// words of the largest size that fits, so that no byte outside the n given is
-// read or written.
+// Field values are short: up to kShort bytes they are copied and compared in
+// two overlapping words of the largest size that fits, with no byte outside
+// the n given read or written and no call, so that the field call's short
+// path needs no stack frame.
+constexpr std::size_t kShort = 32;
+
 template <class Word>
 Word Load(const char* p) {
     Word w;
@@ -505,38 +508,63 @@ void CopyTwo(char* to, const char* from, std::size_t n) {
     std::memcpy(to + n - sizeof(Word), &tail, sizeof tail);
 }
 
+template <class Word>
+bool TwoAllSpaces(const char* v, std::size_t n) {
+    constexpr Word kSpaces = static_cast<Word>(0x2020202020202020ull);
+    return Load<Word>(v) == kSpaces && Load<Word>(v + n - sizeof(Word)) == kSpaces;
+}
+
 [[gnu::always_inline]] inline void CopyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 16 && n <= 32) {
+    if (n >= 16) {
         CopyTwo<unsigned __int128>(to, from, n);
-    } else if (n >= 8 && n < 16) {
+    } else if (n >= 8) {
         CopyTwo<std::uint64_t>(to, from, n);
-    } else if (n >= 4 && n < 8) {
+    } else if (n >= 4) {
         CopyTwo<std::uint32_t>(to, from, n);
-    } else {
-        std::memcpy(to, from, n);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
     }
 }
 
 // Values are mostly text flush left or numbers flush right, so the first and
 // last bytes settle most cases before the whole value is looked at.
-bool AllSpaces(const char* v, std::size_t n) {
+[[gnu::always_inline]] inline bool ShortAllSpaces(const char* v, std::size_t n) {
     if (n == 0) return true;
     if (v[0] != ' ' || v[n - 1] != ' ') return false;
-    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        if (Load<std::uint64_t>(v + i) != kSpaces) return false;
-    for (; i < n; ++i)
-        if (v[i] != ' ') return false;
-    return true;
+    if (n >= 16)
+        return TwoAllSpaces<std::uint64_t>(v, 16) && TwoAllSpaces<std::uint64_t>(v + n - 16, 16);
+    if (n >= 8) return TwoAllSpaces<std::uint64_t>(v, n);
+    if (n >= 4) return TwoAllSpaces<std::uint32_t>(v, n);
+    return v[n / 2] == ' ';
 }
 
-[[gnu::always_inline]] inline void DeliverField(zrbde::FieldSpan f, const void* pRecBuf,
-                                                void* pDest, int* pbBlank) {
-    const char* value = static_cast<const char*>(pRecBuf) + f.Offset;
+bool AllSpaces(const char* v, std::size_t n) {
+    if (n <= kShort) return ShortAllSpaces(v, n);
+    if (v[0] != ' ' || v[n - 1] != ' ') return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (!TwoAllSpaces<std::uint64_t>(v + i, 8)) return false;
+    return TwoAllSpaces<std::uint64_t>(v + n - 8, 8);
+}
+
+[[gnu::always_inline]] inline void DeliverShort(const char* value, std::size_t n, void* pDest,
+                                                int* pbBlank) {
     if (pDest != nullptr) {
         char* dest = static_cast<char*>(pDest);
-        CopyShort(dest, value, f.Length);
+        CopyShort(dest, value, n);
+        dest[n] = '\0';
+    }
+    if (pbBlank != nullptr) *pbBlank = ShortAllSpaces(value, n) ? 1 : 0;
+}
+
+void DeliverField(zrbde::FieldSpan f, const void* pRecBuf, void* pDest, int* pbBlank) {
+    const char* value = static_cast<const char*>(pRecBuf) + f.Offset;
+    if (f.Length <= kShort) return DeliverShort(value, f.Length, pDest, pbBlank);
+    if (pDest != nullptr) {
+        char* dest = static_cast<char*>(pDest);
+        std::memcpy(dest, value, f.Length);
         dest[f.Length] = '\0';
     }
     if (pbBlank != nullptr) *pbBlank = AllSpaces(value, f.Length) ? 1 : 0;
@@ -576,6 +604,13 @@ DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void* pRecBuf, RE
 
 namespace {
 
+// A value longer than kShort on the short path: no look-up, no bookkeeping.
+[[gnu::noinline]] DBIResult QuietLongField(zrbde::FieldSpan f, const void* pRecBuf, void* pDest,
+                                           int* pbBlank) {
+    DeliverField(f, pRecBuf, pDest, pbBlank);
+    return Succeeded();
+}
+
 [[gnu::noinline]] DBIResult FullGetField(hDBICur hCursor, unsigned short iField,
                                          const void* pRecBuf, void* pDest, int* pbBlank) {
     CallScope call(Call::GetField);
@@ -596,7 +631,9 @@ DBIResult DbiGetField(hDBICur hCursor, unsigned short iField, const void* pRecBu
     zrbde::Engine& e = TheEngine();
     const unsigned index = iField - 1u;  // field 0 wraps round to a large index
     if (zrbde::IdOf(hCursor) == e.QuietId && index < e.QuietFields && pRecBuf != nullptr) {
-        DeliverField(e.QuietSpans[index], pRecBuf, pDest, pbBlank);
+        const zrbde::FieldSpan f = e.QuietSpans[index];
+        if (f.Length > kShort) return QuietLongField(f, pRecBuf, pDest, pbBlank);
+        DeliverShort(static_cast<const char*>(pRecBuf) + f.Offset, f.Length, pDest, pbBlank);
         e.LastError = DBIERR_NONE;
         e.LastReason = nullptr;
         return DBIERR_NONE;
