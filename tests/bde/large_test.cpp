@@ -6,6 +6,7 @@
 // before is what the file held at opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -61,8 +62,9 @@ std::string Code(std::size_t width, std::size_t r) {
 struct SizeCase {
     const char* Name;
     std::size_t Width, Records, Pad;
-    long EndMarkAt;        // a record whose flag becomes the end mark; -1 for none
-    std::size_t CutBytes;  // bytes taken off the end of the file
+    long EndMarkAt;              // a record whose flag becomes the end mark; -1 for none
+    std::size_t CutBytes;        // bytes taken off the end of the file
+    bool MarksInValues = false;  // every value byte the end mark's byte
 };
 
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.Name; }
@@ -73,6 +75,8 @@ TEST_P(LargeTable, EveryRecordAsStored) {
     const SizeCase& c = GetParam();
     Bytes b = Table(c.Width, c.Records, c.Pad);
     const std::size_t headerLength = 65 + c.Pad;
+    for (std::size_t r = 0; c.MarksInValues && r < c.Records; ++r)
+        std::fill_n(b.begin() + headerLength + r * (c.Width + 1) + 1, c.Width, 0x1A);
     if (c.EndMarkAt >= 0) b[headerLength + c.EndMarkAt * (c.Width + 1)] = 0x1A;
     b.resize(b.size() - c.CutBytes);
     zrtest::TempDir dir;
@@ -90,7 +94,10 @@ TEST_P(LargeTable, EveryRecordAsStored) {
     EXPECT_EQ(count, expected);
     const bdetest::Rows rows = bdetest::ReadAll(s.Cur);
     ASSERT_EQ(rows.size(), expected);
-    for (std::size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(rows[r][0], Code(c.Width, r)) << r;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string want = c.MarksInValues ? std::string(c.Width, 0x1A) : Code(c.Width, r);
+        ASSERT_EQ(rows[r][0], want) << r;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"ManyBlocks", 100, 30000, 5, -1, 0},
                       SizeCase{"BlocksOfWideRecords", 60000, 70, 0, -1, 0},
                       SizeCase{"EndMarkInALaterBlock", 100, 30000, 0, 25000, 0},
-                      SizeCase{"LastRecordCutAfterBlocks", 100, 30000, 0, -1, 50}),
+                      SizeCase{"LastRecordCutAfterBlocks", 100, 30000, 0, -1, 50},
+                      SizeCase{"MarkBytesInValues", 100, 30000, 0, 25000, 0, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LargeTable, FileRemovedAfterOpening_RecordsStillDelivered) {

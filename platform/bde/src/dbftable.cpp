@@ -198,7 +198,8 @@ const char* CountRecords(RecordFile& records, std::size_t length, std::size_t li
         const unsigned char* block = records.Record(r, why);
         if (block == nullptr) return why;
         // The mark is rare inside values: looking for the byte anywhere is quicker than looking
-        // at every flag.
+        // at every flag. After a mark inside a record the search goes on from the next record,
+        // so that values full of the byte cost no more than one search per record.
         const std::size_t held = records.First() + records.Held() - r;
         const std::size_t bytes = held * length;
         for (std::size_t at = 0; at < bytes;) {
@@ -209,7 +210,7 @@ const char* CountRecords(RecordFile& records, std::size_t length, std::size_t li
                 count = r + at / length;
                 return nullptr;
             }
-            ++at;
+            at += length - at % length;
         }
         r += held;
     }
