@@ -87,10 +87,18 @@ Handle HandleOf(HandleId id) {
     return reinterpret_cast<Handle>(id);
 }
 
-Cursor* FindCursor(hDBICur h) {
-    Engine& e = TheEngine();
+[[gnu::noinline]] Cursor* LookUpCursor(HandleId id);
+
+// The cursor of the last call is found without a look-up.
+inline Cursor* FindCursor(hDBICur h) {
+    const Engine& e = TheEngine();
     const HandleId id = IdOf(h);
     if (id != 0 && id == e.CachedId) return e.Cached;
+    return LookUpCursor(id);
+}
+
+Cursor* LookUpCursor(HandleId id) {
+    Engine& e = TheEngine();
     auto it = e.Cursors.find(id);
     if (it == e.Cursors.end()) return nullptr;
     e.CachedId = id;
