@@ -82,18 +82,17 @@ void ReadShapelib(benchmark::State& state, std::string dbf) {
 }
 
 // The table's bytes into a fresh buffer: what any reader must at least pay.
+// The buffer is aligned, as the engine's block is: into one at malloc's
+// 16-byte offset the copy is several times slower, which is no floor.
 void ReadBytes(benchmark::State& state, std::string dbf) {
     for (auto _ : state) {
-        std::int64_t size = zrbench::FileSize(dbf);
-        std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
-        int fd = ::open(dbf.c_str(), O_RDONLY);
-        std::int64_t have = 0;
-        while (fd >= 0 && have < size) {
-            ssize_t got = ::read(fd, buffer.get() + have, size - have);
-            if (got <= 0) break;
-            have += got;
+        const std::int64_t size = zrbench::FileSize(dbf);
+        zrbench::AlignedBuffer buffer = zrbench::NewAligned(size);
+        const int fd = ::open(dbf.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            benchmark::DoNotOptimize(zrbench::ReadWhole(fd, buffer.get(), size));
+            ::close(fd);
         }
-        if (fd >= 0) ::close(fd);
         benchmark::DoNotOptimize(buffer.get());
     }
     SetThroughput(state, dbf, 0);
