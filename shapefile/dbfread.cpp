@@ -120,7 +120,7 @@ struct Results {
     char (&ReadError)[128];  // why reading stopped part way
     std::vector<bool>& Deleted;
     unsigned char& LanguageDriver;
-    TextBlocks& Blocks;
+    std::vector<TextBlocks>& Blocks;  // per entry of Data
 };
 
 void SetText(char (&to)[128], const char* text) { std::snprintf(to, sizeof to, "%s", text); }
@@ -212,17 +212,24 @@ bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, 
     };
     std::vector<Take> takes(static_cast<size_t>(iFields));
     unsigned longest = 0;
-    std::size_t keptPerRecord = 0;
+    std::vector<std::size_t> keptPerRecord(static_cast<size_t>(entries), 0);
     for (int i = 0; i < iFields; ++i) {
         const unsigned iLen = pFldDescs[i].iLen;
         const int k = dataFields.Values[i];
         const bool kept = k >= 0 && k < entries;
         takes[i] = {static_cast<unsigned short>(i + 1), iLen, kept ? k : -1};
         longest = std::max(longest, iLen);
-        if (kept) keptPerRecord += iLen + 1;
+        if (kept) keptPerRecord[static_cast<size_t>(k)] += iLen + 1;
     }
     auto unused = std::make_unique<char[]>(longest + 1);
-    TextArena arena(out.Blocks, keptPerRecord * count);
+    // Each entry's texts from blocks of its own, so that it can be let go alone.
+    out.Blocks.clear();
+    out.Blocks.resize(static_cast<size_t>(entries));
+    std::vector<TextArena> arenas;
+    arenas.reserve(static_cast<size_t>(entries));
+    for (int k = 0; k < entries; ++k)
+        arenas.emplace_back(out.Blocks[static_cast<size_t>(k)],
+                            keptPerRecord[static_cast<size_t>(k)] * count);
     int IsBlank = 0;
     out.Deleted.assign(count, false);
     for (unsigned long r = 0; r < count; ++r) {
@@ -233,7 +240,8 @@ bool ReadTable(char* filename, const CharStarArray& fieldSelector, hDBIDb& hDb, 
         }
         out.Deleted[r] = props.bDeleteFlag;
         for (const Take& t : takes) {
-            char* into = t.Entry >= 0 ? arena.Take(t.Length + 1) : unused.get();
+            char* into = t.Entry >= 0 ? arenas[static_cast<size_t>(t.Entry)].Take(t.Length + 1)
+                                      : unused.get();
             if (DbiGetField(hCur, t.Number, pRecBuf.get(), into, &IsBlank) != DBIERR_NONE) {
                 SetEngineReason(out.ReadError, "the engine delivered no further value");
                 return false;
@@ -273,6 +281,13 @@ zrArcViewDBFReader::zrArcViewDBFReader(char* filename, CharStarArray fieldSelect
 }
 
 zrArcViewDBFReader::~zrArcViewDBFReader() { ReleaseData(Data); }
+
+void zrArcViewDBFReader::ReleaseTexts(int entry) {
+    if (!Data || entry < 0 || static_cast<size_t>(entry) >= TextBlocks_.size()) return;
+    delete[] Data[entry].Pointers;
+    Data[entry].Pointers = nullptr;
+    TextBlocks_[static_cast<size_t>(entry)].clear();
+}
 
 unsigned long zrArcViewDBFReader::GetNumDeleted() const {
     unsigned long n = 0;

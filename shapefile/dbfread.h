@@ -21,11 +21,11 @@ struct zrDBFFieldInfo {
 /// What a dBASE table holds besides its values: its fields, the deletion flag
 /// of every record and the code page it is marked with.
 struct zrDBFTableInfo {
-    unsigned char VersionByte = 0;     ///< the file's first byte
-    unsigned char LanguageDriver = 0;  ///< header byte 29, the table's code page; 0 when unmarked
-    unsigned long StatedRecords = 0;   ///< the record count the header states
-    unsigned HeaderLength = 0;         ///< the header's length: where the first record starts
-    unsigned RecordLength = 0;         ///< bytes of one stored record, flag byte included
+    unsigned char VersionByte = 0;       ///< the file's first byte
+    unsigned char LanguageDriver = 0;    ///< header byte 29, the table's code page; 0 when unmarked
+    unsigned long StatedRecords = 0;     ///< the record count the header states
+    unsigned HeaderLength = 0;           ///< the header's length: where the first record starts
+    unsigned RecordLength = 0;           ///< bytes of one stored record, flag byte included
     std::vector<zrDBFFieldInfo> Fields;  ///< the fields in their order
     /// One flag per record the engine delivers (those wholly in the file), in file order.
     std::vector<bool> Deleted;
@@ -54,8 +54,9 @@ struct zrDBFTableInfo {
 /// stays 0. Each text has the field's width plus a terminating NUL. Records
 /// flagged deleted keep their places, so text r belongs to shape r.
 ///
-/// The texts are carved from a few blocks of some MiB that the reader owns and
-/// releases together: one allocation per block instead of one per value.
+/// The texts are carved from a few blocks of some MiB that the reader owns, each
+/// entry's from its own: one allocation per block instead of one per value,
+/// and an entry's texts can be let go as a whole (ReleaseTexts).
 class ZRAVSHP_EXPORT zrArcViewDBFReader {
   public:
     /// Opens the table `filename`, asks the user to match its fields to the
@@ -73,6 +74,11 @@ class ZRAVSHP_EXPORT zrArcViewDBFReader {
     /// the slots of the records not read stay null); then a short English
     /// reason why.
     const char* GetReadError() const { return ReadError_[0] ? ReadError_ : nullptr; }
+    /// Releases entry `entry`'s texts and table (its Pointers becomes null),
+    /// for a caller that has taken what it needs of them: a large table need
+    /// not be held twice. The other entries stay; an entry out of range is
+    /// ignored.
+    void ReleaseTexts(int entry);
     /// How many records each table of texts holds.
     unsigned long GetNumRecords() const { return NumRecords; }
     /// The tables of texts, one per coefficient, or null when nothing was read.
@@ -100,8 +106,8 @@ class ZRAVSHP_EXPORT zrArcViewDBFReader {
     char OpenError_[128] = {};
     // Why reading stopped part way; empty when it did not.
     char ReadError_[128] = {};
-    // The blocks the texts of Data are carved from.
-    std::vector<std::unique_ptr<char[]>> TextBlocks_;
+    // Per entry of Data: the blocks its texts are carved from.
+    std::vector<std::vector<std::unique_ptr<char[]>>> TextBlocks_;
     // The deletion flag of every record, and the table's code page mark.
     std::vector<bool> Deleted_;
     unsigned char LanguageDriver_ = 0;

@@ -15,7 +15,8 @@
 namespace {
 
 // While armed, the allocation of at least kLarge bytes numbered `failLarge`
-// (from 0) throws: the reader's second block of texts.
+// (from 0) throws: each entry's texts take blocks of their own, so the third
+// is the long field's second block.
 constexpr std::size_t kLarge = std::size_t{1} << 20;
 bool armed = false;
 long failLarge = -1;
@@ -41,7 +42,7 @@ namespace {
 
 TEST(DBFReaderAlloc, OutOfMemoryMidTable_RecordsReadKeepTheirTexts) {
     const std::vector<std::size_t> widths{199, 57};
-    constexpr unsigned long kRecords = 25000;  // 6.5 MB of texts: two blocks
+    constexpr unsigned long kRecords = 30000;  // 6 MB of long texts (two blocks), 1.7 MB of short
     zrtest::TempDir dir;
     std::string path = dir.File("large.dbf");
     zrtest::WriteFileBytes(path, attrtest::CharTable(widths, kRecords));
@@ -49,11 +50,11 @@ TEST(DBFReaderAlloc, OutOfMemoryMidTable_RecordsReadKeepTheirTexts) {
     attrtest::Answer(ui, {{1, "Long"}, {2, "Short"}}, IDOK);
     armed = true;
     large = 0;
-    failLarge = 1;
+    failLarge = 2;
     {
         zrArcViewDBFReader reader(path.data(), attrtest::Selector({"(none)", "Long", "Short"}));
         armed = false;
-        EXPECT_EQ(large, 2);
+        EXPECT_EQ(large, 3);
         EXPECT_EQ(reader.GetOpenError(), nullptr);
         ASSERT_NE(reader.GetReadError(), nullptr);
         EXPECT_STREQ(reader.GetReadError(), "out of memory");
