@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <bde/idapi.h>
+
 #include "attributes.h"
 #include "cli.h"
 #include "shapes.h"
@@ -275,6 +277,26 @@ TEST(EmptyMarkers, Table_WrittenEmptyAndCounted) {
     EXPECT_EQ(zrimport::MarkerLines(values),
               (std::vector<std::string>{"POP: 1 value overflowed (*****), written empty",
                                         "FOUNDED: 1 date is empty (00000000), written empty"}));
+}
+
+// The engine stopping part way through the records: the values that were not
+// read are not written as empty ones.
+TEST(ReadAttributes, ReadingStoppedPartWay_Refused) {
+    zrimport::ImportOptions o;
+    o.Table = zrtest::DataPath("tools/flow/overflow.dbf");
+    o.Coefficients = {"Name"};
+    o.Assignments = {{"NAME", "Name"}};
+    zrimport::TableHeader table;
+    ASSERT_EQ(zrimport::ReadTableHeader(o.Table, table), "");
+    zrimport::TextConverter converter("ISO-8859-1");
+    zrimport::Values values;
+    zrbde::SetFault(zrbde::Call::GetNextRecord, 3);
+    const zrimport::Outcome r = zrimport::ReadAttributes(o, table, converter, {}, values);
+    zrbde::ClearFaults();
+    EXPECT_TRUE(r.Failed());
+    EXPECT_EQ(r.Message.rfind("cannot read the values of '" + o.Table + "': ", 0), 0u) << r.Message;
+    EXPECT_NE(r.Message.find("nothing was written"), std::string::npos);
+    EXPECT_FALSE(values.Read);
 }
 
 }  // namespace

@@ -367,6 +367,10 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
     }
     if (!report.NotPicked.empty())
         return Fail(kExitFile, "the dialog did not offer '" + report.NotPicked.front() + "'");
+    // Values cut off part way would be written as empty ones.
+    if (const char* why = reader.GetReadError())
+        return Fail(kExitFile, "cannot read the values of '" + o.Table + "': " + why +
+                                   "; nothing was written");
     values.RowChoices = report.RowChoices;
     values.Assigned =
         person ? FilledColumns(reader.GetData(), o.Coefficients.size(), reader.GetNumRecords())
@@ -391,6 +395,8 @@ Outcome ReadAttributes(const ImportOptions& o, const TableHeader& table,
     for (size_t k = 0; k < o.Coefficients.size(); ++k) {
         KeepColumn(data[k], place, values.Delivered, nuls[k],
                    FieldNamed(table, values.CoefficientFields[k]), values, values.Text[k]);
+        // Kept: the reader's copy goes, so that a large table is not held twice.
+        reader.ReleaseTexts(static_cast<int>(k));
     }
     return {};
 }
