@@ -337,30 +337,54 @@ TEST(Svg, ShapesOf_MarkersAsCirclesOfTheirRecord) {
 
 namespace {
 
-// Coordinates are written as printf's "%.2f" writes them (two decimals for a
-// map of 100 units or more), a value that rounds to zero as 0.00.
+// Coordinates are written as printf's "%.*f" writes them (two decimals for a
+// map of 100 units or more, more for smaller ones), a value that rounds to
+// zero as 0.00: ties of the exact binary value to even, values just beside a
+// tie to their side, large values and values from single precision too.
 TEST(Svg, Document_CoordinatesAsPrintfWithoutMinusZero) {
-    const std::vector<double> values = {0.125, 0.135, 2.675,     1.005,  -0.004, -0.005,
-                                        -0.006, 999.995, 123456.7, -12.345, 1e11 + 0.005, 0};
-    SvgMap map;
-    map.YUp = false;
-    SvgShape line;
-    line.Kind = SvgKind::Polyline;
-    line.Parts.push_back({{-200, -200}, {200, 200}});  // a map larger than 100 units
-    std::vector<zrimport::SvgPoint> part;
-    for (double v : values) part.push_back({v, 300});
-    line.Parts.push_back(part);
-    map.Shapes.push_back(line);
-    const std::string svg = zrimport::SvgDocument(map);
-    std::string want = "M -200.00 -200.00 L 200.00 200.00 M ";
-    for (size_t i = 0; i < values.size(); ++i) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f", values[i]);
-        std::string x = text;
-        if (x == "-0.00") x = "0.00";
-        want += (i > 0 ? " L " : "") + x + " 300.00";
+    const struct {
+        double half;  // the map reaches from -half to half
+        int decimals;
+        std::vector<double> values;
+    } cases[] = {
+        {200, 2, {0.125, 0.135, 2.675, 1.005, -0.004, -0.005, -0.006, 999.995, 123456.7, -12.345,
+                  1e11 + 0.005, 0, -0.0, 0.285, 0.015, -0.625, 99.995, 199.999}},
+        {6e11, 2, {536870912.125, -123456789.125, 999999999.995, 999999999.99, 1e9, 1e9 + 0.005,
+                   -1e9, 999999999999.995, 5e11, 8388607.5, 16777215.0}},
+        {200, 2, {static_cast<float>(0.1), static_cast<float>(-0.005), static_cast<float>(2.675),
+                  static_cast<float>(123.456), static_cast<float>(-98.765),
+                  static_cast<float>(0.125)}},
+        {30, 3, {0.0625, 1.0005, -0.0004, -0.0005, 12.3455, 29.9995, static_cast<float>(3.1415)}},
+        {3, 4, {0.03125, 1.00005, -0.00004, 2.99995, -1.23455}},
+        {0.3, 5, {0.015625, 0.100005, -0.000004, 0.299995}},
+        {0.03, 6, {0.0078125, 0.0100005, -0.0000004, 0.0299995}},
+        {0.003, 7, {0.00048828125, 0.00100005, -0.00000004, 0.0029999995}},
+    };
+    for (const auto& c : cases) {
+        SvgMap map;
+        map.YUp = false;
+        SvgShape line;
+        line.Kind = SvgKind::Polyline;
+        line.Parts.push_back({{-c.half, 0}, {c.half, 0}});
+        std::vector<zrimport::SvgPoint> part;
+        for (double v : c.values) part.push_back({v, 0});
+        line.Parts.push_back(part);
+        map.Shapes.push_back(line);
+        const std::string svg = zrimport::SvgDocument(map);
+        const auto text = [&](double v) {
+            char buf[400];
+            std::snprintf(buf, sizeof buf, "%.*f", c.decimals, v);
+            std::string x = buf;
+            if (x.find_first_not_of("-0.") == std::string::npos && x[0] == '-') x.erase(0, 1);
+            return x;
+        };
+        std::string want = "M " + text(-c.half) + " " + text(0) + " L " + text(c.half) + " " +
+                           text(0) + " M ";
+        for (size_t i = 0; i < c.values.size(); ++i)
+            want += (i > 0 ? " L " : "") + text(c.values[i]) + " " + text(0);
+        EXPECT_NE(svg.find("d=\"" + want + "\""), std::string::npos)
+            << c.decimals << " decimals: " << svg;
     }
-    EXPECT_NE(svg.find("d=\"" + want + "\""), std::string::npos) << svg;
 }
 
 // Written in pieces as it is made, the document is the one SvgDocument gives;

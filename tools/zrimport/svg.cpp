@@ -29,39 +29,76 @@ int DecimalsFor(double size) {
     return std::min(2 + std::max(more, 0), 15);
 }
 
-// A coordinate of a map's usual size and decimals, appended as a whole
-// number of hundredths (or whatever the decimals make), rounded from the
-// exact value of v as std::to_chars rounds it: fma gives the sign of
+// The exact product a * scale (a >= 0, below 2^52 / scale) rounded to the
+// nearest whole number as std::to_chars rounds: fma gives the sign of
 // a * scale - c without rounding, so ties (0.125) go to the even neighbour
-// and values just below a tie (2.675) stay below. False for other values.
-bool AppendScaled(std::string& out, double v, int decimals) {
-    static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    static constexpr long long kWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-    if (decimals < 0 || decimals > 6) return false;
-    const double a = std::fabs(v);
-    if (!(a < 1e9)) return false;  // keeps a * scale well inside 2^52
-    const double scale = kScale[decimals];
+// and values just below a tie (2.675) stay below.
+double RoundedProduct(double a, double scale) {
     double q = std::floor(a * scale);
     if (std::fma(a, scale, -q) < 0) q -= 1;  // q is the whole part of the exact product
     if (std::fma(a, scale, -(q + 1)) >= 0) q += 1;
     const double half = std::fma(a, scale, -(q + 0.5));
     if (half > 0 || (half == 0 && std::fmod(q, 2) != 0)) q += 1;
-    const auto n = static_cast<long long>(q);
+    return q;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// A coordinate of a map's usual size with `Decimals` decimals, appended as a
+// whole number of hundredths (or whatever the decimals make). The product
+// rounded by the multiplication is off the exact one by at most half a unit
+// in its last place, far less than the margin around a tie below: away from
+// ties it rounds as the exact product does, near one RoundedProduct decides.
+// False for values of 1e9 and more.
+template <int Decimals>
+bool AppendScaled(std::string& out, double v) {
+    constexpr double kScale = [] {
+        double s = 1;
+        for (int d = 0; d < Decimals; ++d) s *= 10;
+        return s;
+    }();
+    constexpr long long kWhole = static_cast<long long>(kScale);
+    const double a = std::fabs(v);
+    if (!(a < 1e9)) return false;  // keeps a * scale well inside 2^52
+    const double t = a * kScale;
+    const auto whole = static_cast<long long>(t);
+    const double fraction = t - static_cast<double>(whole);  // exact
+    long long n = whole + (fraction > 0.5 ? 1 : 0);
+    if (std::fabs(fraction - 0.5) <= t * 0x1p-50)
+        n = static_cast<long long>(RoundedProduct(a, kScale));
     char buf[32];
     char* at = buf;
     if (v < 0 && n != 0) *at++ = '-';
-    at = std::to_chars(at, buf + sizeof buf, n / kWhole[decimals]).ptr;
-    if (decimals > 0) {
+    at = std::to_chars(at, buf + sizeof buf, n / kWhole).ptr;
+    if constexpr (Decimals > 0) {
         *at++ = '.';
-        long long fraction = n % kWhole[decimals];
-        for (int d = decimals - 1; d >= 0; --d) {
-            at[d] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
+        long long rest = n % kWhole;
+        int d = Decimals;
+        for (; d >= 2; d -= 2) {
+            const char* pair = kDigitPairs + 2 * (rest % 100);
+            at[d - 2] = pair[0];
+            at[d - 1] = pair[1];
+            rest /= 100;
         }
-        at += decimals;
+        if (d == 1) at[0] = static_cast<char>('0' + rest);
+        at += Decimals;
     }
     out.append(buf, static_cast<size_t>(at - buf));
     return true;
+}
+
+bool AppendScaled(std::string& out, double v, int decimals) {
+    switch (decimals) {
+        case 2: return AppendScaled<2>(out, v);
+        case 3: return AppendScaled<3>(out, v);
+        case 4: return AppendScaled<4>(out, v);
+        case 5: return AppendScaled<5>(out, v);
+        case 6: return AppendScaled<6>(out, v);
+        default: return false;
+    }
 }
 
 // A coordinate, appended: fixed with that many decimals (as printf's "%.*f"
