@@ -85,9 +85,19 @@ TEST(Svg, XmlText_EscapingTable) {
         {"C1 control", "\xC2\x85", "\xC2\x85"},
         {"surrogate", "\xED\xA0\x80", kFffd + kFffd + kFffd},
         {"empty", "", ""},
+        {"markup then UTF-8", "a&b<\xC3\xA9>", "a&amp;b&lt;\xC3\xA9&gt;"},
+        {"markup and raw Latin-1", "\xFF<\xE9&", kFffd + "&lt;" + kFffd + "&amp;"},
+        {"U+FFFE amid ASCII", "a\xEF\xBF\xBE" "b", "a" + kFffd + "b"},
+        {"byte order mark", "\xEF\xBB\xBFid", "\xEF\xBB\xBFid"},
+        {"U+FFFF cut short", "a\xEF\xBF", "a" + kFffd + kFffd},
+        {"only markup", "<>", "&lt;&gt;"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XmlText(c.text), c.xml) << c.name;
+        // Appended, the text follows what the piece held.
+        std::string piece = "<title>";
+        zrimport::AppendXmlText(piece, c.text);
+        EXPECT_EQ(piece, "<title>" + c.xml) << c.name;
         // Each stays well-formed in content and in an attribute.
         const std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" +
                                 XmlText(c.text) + "\"><title>" + XmlText(c.text) + "</title></svg>";

@@ -1,9 +1,11 @@
 #include "svg.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 #include "encoding.h"
 #include "graphobj.h"
@@ -14,6 +16,7 @@ namespace zrimport {
 namespace {
 
 constexpr double kFarthest = 1e12;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 bool Drawable(const SvgPoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kFarthest &&
@@ -246,33 +249,63 @@ std::string Opening(const Layout& l) {
     return out;
 }
 
-// A point shape as a group of circles; empty when no point is drawable.
-std::string PointElement(const SvgShape& s, bool yUp, const Layout& l, const std::string& record,
-                         const std::string& title) {
+// The record number and title of a shape's element: the end of its start
+// tag (record and '>') and, when it has a title, the title element.
+void AppendRecordAndTitle(std::string& out, const SvgShape& s) {
+    if (s.Record > 0) {
+        out += " data-record=\"";
+        char buf[24];
+        out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, s.Record).ptr - buf));
+        out += '"';
+    }
+    out += '>';
+    if (s.Title.empty()) return;
+    out += "<title>";
+    AppendXmlText(out, s.Title);
+    out += "</title>";
+}
+
+// A point shape as a group of circles, appended; nothing when no point is
+// drawable.
+void AppendPointElement(std::string& out, const SvgShape& s, bool yUp, const Layout& l) {
     const double r = s.Radius > 0 && std::isfinite(s.Radius) ? s.Radius : l.Radius;
-    std::string circles;
+    const std::string radius = Length(r);
+    const size_t start = out.size();
+    // A rim thinner than the circle, whatever the map's line width.
+    out += "<g fill=\"";
+    out += HexColour(s.Fill);
+    out += "\" stroke=\"";
+    out += HexColour(s.Stroke);
+    out += "\" stroke-width=\"";
+    out += Length(std::fmin(l.Line, r / 4));
+    out += '"';
+    AppendRecordAndTitle(out, s);
+    bool any = false;
     for (const auto& part : s.Parts)
         for (SvgPoint p : part) {
             if (!Drawable(p)) continue;
             if (yUp) p.y = -p.y;
-            circles += "<circle cx=\"" + l.Coord(p.x) + "\" cy=\"" + l.Coord(p.y) + "\" r=\"" +
-                       Length(r) + "\"/>";
+            out += "<circle cx=\"";
+            AppendCoord(out, p.x, l.Decimals);
+            out += "\" cy=\"";
+            AppendCoord(out, p.y, l.Decimals);
+            out += "\" r=\"";
+            out += radius;
+            out += "\"/>";
+            any = true;
         }
-    if (circles.empty()) return "";
-    // A rim thinner than the circle, whatever the map's line width.
-    return "<g fill=\"" + HexColour(s.Fill) + "\" stroke=\"" + HexColour(s.Stroke) +
-           "\" stroke-width=\"" + Length(std::fmin(l.Line, r / 4)) + "\"" + record + ">" + title +
-           circles + "</g>\n";
+    if (!any) {
+        out.resize(start);
+        return;
+    }
+    out += "</g>\n";
 }
 
 // One shape as a path, or a group of circles for points, appended to `out`;
 // nothing when nothing of it is drawable.
 void AppendShapeElement(std::string& out, const SvgShape& s, bool yUp, const Layout& l) {
-    const std::string title = s.Title.empty() ? "" : "<title>" + XmlText(s.Title) + "</title>";
-    const std::string record =
-        s.Record > 0 ? " data-record=\"" + std::to_string(s.Record) + "\"" : "";
     if (s.Kind == SvgKind::Point) {
-        out += PointElement(s, yUp, l, record, title);
+        AppendPointElement(out, s, yUp, l);
         return;
     }
     const size_t start = out.size();
@@ -294,9 +327,7 @@ void AppendShapeElement(std::string& out, const SvgShape& s, bool yUp, const Lay
     out += " stroke=\"";
     out += HexColour(s.Stroke);
     out += '"';
-    out += record;
-    out += '>';
-    out += title;
+    AppendRecordAndTitle(out, s);
     out += "</path>\n";
 }
 
@@ -323,51 +354,77 @@ std::string LegendElement(const Legend& legend, const Extent& ext, const Layout&
 
 }  // namespace
 
-std::string XmlText(std::string_view text) {
-    const std::string valid = ValidUtf8(text);
-    std::string out;
-    out.reserve(valid.size());
-    for (size_t i = 0; i < valid.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(valid[i]);
+namespace {
+
+// What XML text makes of each byte: kept, escaped or replaced (markup,
+// controls other than tab and line feed, and the lead byte of U+FFFE and
+// U+FFFF), or the start of a character beyond ASCII.
+enum ByteClass : unsigned char { kKept, kSpecial, kBeyondAscii };
+constexpr std::array<ByteClass, 256> kByteClass = [] {
+    std::array<ByteClass, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = c == '\t' || c == '\n' ? kKept : kSpecial;
+    for (unsigned char c : {'&', '<', '>', '"', '\''}) t[c] = kSpecial;
+    for (int c = 0x80; c < 0x100; ++c) t[c] = c == 0xEF ? kSpecial : kBeyondAscii;
+    return t;
+}();
+
+// `text` escaped for XML, appended run by run. With AsciiOnly, false (and
+// part of the text appended) at the first byte beyond ASCII; else `text`
+// must be well-formed UTF-8.
+template <bool AsciiOnly>
+bool AppendEscaped(std::string& out, std::string_view text) {
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const ByteClass kind = kByteClass[c];
+        if (kind == kKept || (!AsciiOnly && kind == kBeyondAscii)) continue;
+        if (AsciiOnly && c >= 0x80) return false;
+        std::string_view with;
+        size_t taken = 1;
         switch (c) {
-            case '&':
-                out += "&amp;";
-                continue;
-            case '<':
-                out += "&lt;";
-                continue;
-            case '>':
-                out += "&gt;";
-                continue;
-            case '"':
-                out += "&quot;";
-                continue;
-            case '\'':
-                out += "&apos;";
-                continue;
-            case '\r':
-                out += "&#13;";
-                continue;
-            case '\t':
-            case '\n':
-                out += static_cast<char>(c);
-                continue;
-            default:
+            case '&': with = "&amp;"; break;
+            case '<': with = "&lt;"; break;
+            case '>': with = "&gt;"; break;
+            case '"': with = "&quot;"; break;
+            case '\'': with = "&apos;"; break;
+            case '\r': with = "&#13;"; break;
+            case 0xEF:
+                // U+FFFE and U+FFFF are not characters of XML; other
+                // characters of this lead byte stay.
+                if (i + 2 >= text.size() || static_cast<unsigned char>(text[i + 1]) != 0xBF ||
+                    (static_cast<unsigned char>(text[i + 2]) & 0xFE) != 0xBE)
+                    continue;
+                with = kReplacement;
+                taken = 3;
                 break;
+            default: with = kReplacement; break;
         }
-        if (c < 0x20) {
-            out += "\xEF\xBF\xBD";
-        } else if (c == 0xEF && i + 2 < valid.size() &&
-                   static_cast<unsigned char>(valid[i + 1]) == 0xBF &&
-                   (static_cast<unsigned char>(valid[i + 2]) == 0xBE ||
-                    static_cast<unsigned char>(valid[i + 2]) == 0xBF)) {
-            // U+FFFE and U+FFFF are not characters of XML.
-            out += "\xEF\xBF\xBD";
-            i += 2;
-        } else {
-            out += static_cast<char>(c);
-        }
+        out.append(text.data() + run, i - run);
+        out.append(with);
+        i += taken - 1;
+        run = i + 1;
     }
+    out.append(text.data() + run, text.size() - run);
+    return true;
+}
+
+}  // namespace
+
+void AppendXmlText(std::string& out, std::string_view text) {
+    // Most texts are ASCII: one walk, no copy.
+    const size_t start = out.size();
+    if (AppendEscaped<true>(out, text)) return;
+    out.resize(start);
+    if (IsValidUtf8(text))
+        AppendEscaped<false>(out, text);
+    else
+        AppendEscaped<false>(out, ValidUtf8(text));
+}
+
+std::string XmlText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendXmlText(out, text);
     return out;
 }
 

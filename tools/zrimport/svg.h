@@ -97,6 +97,8 @@ class WindowShapes : public SvgShapes {
 // feed kept, a carriage return as a character reference, other characters XML
 // forbids and ill-formed UTF-8 as U+FFFD.
 std::string XmlText(std::string_view text);
+// The same, appended to `out`.
+void AppendXmlText(std::string& out, std::string_view text);
 
 // The polygons, polylines and point markers of a map window as shapes:
 // objects that follow each other with the same ID and kind (the parts of one
