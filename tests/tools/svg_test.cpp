@@ -343,6 +343,55 @@ TEST(Svg, ShapesOf_MarkersAsCirclesOfTheirRecord) {
     EXPECT_NE(svg.find("viewBox=\"0.3600 -8.6400 7.2800 7.2800\""), std::string::npos) << svg;
 }
 
+// Shapes taken one after another into the same SvgShape, as the document
+// takes them, are the shapes taken one by one: nothing of a larger shape
+// before (parts, points, radius, fill rule, a title) is left in a smaller one.
+TEST(Svg, WindowShapes_ReusedShapeHoldsOnlyItsOwn) {
+    TLWindow window;
+    Pen pen(0x404040), line(0xB06020, 2);
+    Brush brush(0x76C474);
+    LFloatPoint ring[] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}};
+    LFloatPoint two[] = {{5, 5}, {6, 6}};
+    auto add = [&](TGraphObj* obj, int id) {
+        obj->SetID(id);
+        window.AddObject(obj);
+    };
+    for (int k = 0; k < 3; ++k)
+        add(new TPolygon(&window, ring, 4, 0, &pen, &brush, TPolygon::fmAlternate), 0);
+    add(new TPolyline(&window, two, 2, 0, &line), 1);
+    add(new TPointMarker(&window, {1, 2}, 0.5f, 0, &pen, &brush), 2);
+    add(new TPointMarker(&window, {3, 4}, 0.5f, 0, &pen, &brush), 2);
+    add(new TPolygon(&window, two, 1, 0, &pen, &brush, TPolygon::fmWinding), 3);
+    const std::vector<SvgShape> alone = zrimport::SvgShapesOf(window);
+    ASSERT_EQ(alone.size(), 4u);
+
+    zrimport::WindowShapes shapes(window);
+    SvgShape s;
+    for (int pass = 0; pass < 2; ++pass) {
+        shapes.Restart();
+        for (const SvgShape& want : alone) {
+            s.Title = "left from before";
+            ASSERT_TRUE(shapes.Next(s));
+            EXPECT_EQ(s.Kind, want.Kind);
+            EXPECT_EQ(s.Record, want.Record);
+            EXPECT_EQ(s.Fill, want.Fill);
+            EXPECT_EQ(s.Stroke, want.Stroke);
+            EXPECT_EQ(s.EvenOdd, want.EvenOdd);
+            EXPECT_EQ(s.Radius, want.Radius);
+            EXPECT_EQ(s.Title, "");
+            ASSERT_EQ(s.Parts.size(), want.Parts.size()) << s.Record;
+            for (size_t k = 0; k < s.Parts.size(); ++k) {
+                ASSERT_EQ(s.Parts[k].size(), want.Parts[k].size()) << s.Record;
+                for (size_t p = 0; p < s.Parts[k].size(); ++p) {
+                    EXPECT_EQ(s.Parts[k][p].x, want.Parts[k][p].x);
+                    EXPECT_EQ(s.Parts[k][p].y, want.Parts[k][p].y);
+                }
+            }
+        }
+        EXPECT_FALSE(shapes.Next(s));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -146,11 +146,12 @@ size_t CodePoints(const std::string& s) {
 struct Extent {
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
     bool Empty() const { return !(minX <= maxX); }
+    // Points that are drawable (finite), so plain comparisons do.
     void Add(const SvgPoint& p) {
-        minX = std::fmin(minX, p.x);
-        maxX = std::fmax(maxX, p.x);
-        minY = std::fmin(minY, p.y);
-        maxY = std::fmax(maxY, p.y);
+        if (p.x < minX) minX = p.x;
+        if (p.x > maxX) maxX = p.x;
+        if (p.y < minY) minY = p.y;
+        if (p.y > maxY) maxY = p.y;
     }
 };
 
@@ -480,43 +481,81 @@ std::string SvgDocument(const SvgMap& map) {
     return text;
 }
 
+namespace {
+
+// What a map object is drawn as: its points (null for an object without
+// points of its own), and whether it is a marker or a closed ring. The map's
+// own classes are told by their type alone, others by their bases.
+struct ObjectKind {
+    const TPtGraphObj* Object = nullptr;
+    bool Marker = false;
+    bool Closed = false;
+};
+
+ObjectKind KindOf(const TGraphObj* obj) {
+    if (!obj) return {};
+    // Compared by address: no walk of the bases, no comparison of names.
+    const std::type_info* type = &typeid(*obj);
+    if (type == &typeid(TPolygon)) return {static_cast<const TPolygon*>(obj), false, true};
+    if (type == &typeid(TPolyline)) return {static_cast<const TPolyline*>(obj), false, false};
+    if (type == &typeid(TPointMarker)) return {static_cast<const TPointMarker*>(obj), true, false};
+    const auto* pt = dynamic_cast<const TPtGraphObj*>(obj);
+    if (!pt) return {};
+    return {pt, dynamic_cast<const TPointMarker*>(pt) != nullptr, pt->IsClosedObject()};
+}
+
+// Part `k` of `s`, made when the shape has fewer parts; the parts a shape
+// had before keep their room, so that shapes taken one after the other in
+// the same SvgShape allocate nothing once they have their size.
+std::vector<SvgPoint>& PartAt(SvgShape& s, size_t k) {
+    if (k == s.Parts.size()) s.Parts.emplace_back();
+    return s.Parts[k];
+}
+
+}  // namespace
+
 bool WindowShapes::Next(SvgShape& s) {
     const TLWindow& map = Map_;
+    const int count = map.GetNumObjects();
     int& i = Next_;
-    for (; i < map.GetNumObjects(); ++i)
-        if (dynamic_cast<const TPtGraphObj*>(map.GetObject(i))) break;
-    if (i >= map.GetNumObjects()) return false;
-    const auto* first = static_cast<const TPtGraphObj*>(map.GetObject(i));
-    const int id = first->GetID();
-    s = SvgShape{};
+    ObjectKind first;
+    for (; i < count; ++i)
+        if ((first = KindOf(map.GetObject(i))).Object) break;
+    if (i >= count) return false;
+    const int id = first.Object->GetID();
     s.Record = static_cast<long>(id) + 1;
-    s.Fill = first->TheBrush.Colour;
-    s.Stroke = first->ThePen.Colour;
+    s.Fill = first.Object->TheBrush.Colour;
+    s.Stroke = first.Object->ThePen.Colour;
+    s.EvenOdd = false;
+    s.Radius = 0;
+    s.Title.clear();
+    size_t parts = 0;
     // A marker is not closed, but is drawn as a filled circle.
-    if (const auto* marker = dynamic_cast<const TPointMarker*>(first)) {
+    if (first.Marker) {
         s.Kind = SvgKind::Point;
-        s.Radius = marker->GetRadius();
-        for (; i < map.GetNumObjects(); ++i) {
-            const auto* m = dynamic_cast<const TPointMarker*>(map.GetObject(i));
-            if (!m || m->GetID() != id) break;
-            const LFloatPoint c = m->GetCentre();
-            s.Parts.push_back({SvgPoint{c.x, c.y}});
+        s.Radius = static_cast<const TPointMarker*>(first.Object)->GetRadius();
+        for (; i < count; ++i) {
+            const ObjectKind k = KindOf(map.GetObject(i));
+            if (!k.Marker || k.Object->GetID() != id) break;
+            const LFloatPoint c = static_cast<const TPointMarker*>(k.Object)->GetCentre();
+            PartAt(s, parts++).assign(1, SvgPoint{c.x, c.y});
         }
+        s.Parts.resize(parts);
         return true;
     }
-    const bool closed = first->IsClosedObject();
+    const bool closed = first.Closed;
     s.Kind = closed ? SvgKind::Polygon : SvgKind::Polyline;
-    if (closed) s.EvenOdd = static_cast<const TPolygon*>(first)->FillMode != TPolygon::fmWinding;
-    for (; i < map.GetNumObjects(); ++i) {
-        const auto* obj = dynamic_cast<const TPtGraphObj*>(map.GetObject(i));
-        if (!obj || obj->GetID() != id || obj->IsClosedObject() != closed ||
-            dynamic_cast<const TPointMarker*>(obj))
-            break;
-        std::vector<SvgPoint> part;
-        part.reserve(obj->Points.size());
-        for (const LFloatPoint& p : obj->Points) part.push_back({p.x, p.y});
-        s.Parts.push_back(std::move(part));
+    if (closed)
+        s.EvenOdd = static_cast<const TPolygon*>(first.Object)->FillMode != TPolygon::fmWinding;
+    for (; i < count; ++i) {
+        const ObjectKind k = KindOf(map.GetObject(i));
+        if (!k.Object || k.Object->GetID() != id || k.Closed != closed || k.Marker) break;
+        const std::vector<LFloatPoint>& points = k.Object->Points;
+        std::vector<SvgPoint>& part = PartAt(s, parts++);
+        part.resize(points.size());
+        for (size_t p = 0; p < points.size(); ++p) part[p] = {points[p].x, points[p].y};
     }
+    s.Parts.resize(parts);
     return true;
 }
 
