@@ -160,10 +160,14 @@ std::string ColourSummary(const ColourClasses& c, const std::string& coefficient
 }
 
 std::string HexColour(unsigned long bgr) {
-    char s[8];
-    std::snprintf(s, sizeof s, "#%02x%02x%02x", static_cast<unsigned>(bgr & 0xFF),
-                  static_cast<unsigned>((bgr >> 8) & 0xFF),
-                  static_cast<unsigned>((bgr >> 16) & 0xFF));
+    // Written digit by digit: each shape of a map takes one or two.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string s = "#000000";
+    for (int byte = 0; byte < 3; ++byte) {
+        const unsigned v = static_cast<unsigned>(bgr >> (8 * byte)) & 0xFF;
+        s[1 + 2 * byte] = kHex[v >> 4];
+        s[2 + 2 * byte] = kHex[v & 0xF];
+    }
     return s;
 }
 
