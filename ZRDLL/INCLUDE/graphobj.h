@@ -18,9 +18,11 @@
 ///   (all zero for an object without points); Area and Length follow it once
 ///   CalcAreaAndLength is called.
 /// - A TLWindow owns the objects handed to AddObject: it destroys them with
-///   itself, unless they were taken back with RemoveObject. The window pointer
-///   given to an object's constructor is only remembered; it does not enter the
-///   object into that window.
+///   itself, unless they were taken back with RemoveObject. An object is held
+///   by one window at a time: handed to a second window while the first holds
+///   it, it is ignored there, as a repeat is. The window pointer given to an
+///   object's constructor is only remembered; it does not enter the object
+///   into that window.
 /// - TDC and TMappingMetrics (device contexts and mapping modes) are only
 ///   named here: nothing headless draws through them.
 /// - ReString returns a copy made with new[] that the caller releases with
@@ -31,7 +33,6 @@
 
 #include <cstddef>
 #include <typeinfo>
-#include <unordered_set>
 #include <vector>
 
 #include "floatpt.h"
@@ -151,6 +152,14 @@ class ZRMAP_EXPORT TGraphObj : public TStreamableBase {
     int ShowPointsSize;
     /// The smallest rectangle holding every point.
     LFloatRect BoundingRect;
+
+  private:
+    friend class TLWindow;
+    /// True from AddObject to RemoveObject: one flag in the object (where the
+    /// rectangle leaves room) instead of a set of held objects in the window.
+    bool HeldByWindow = false;
+
+  public:
     /// Area as last computed by CalcArea.
     double Area;
     /// Length as last computed by CalcLength.
@@ -219,7 +228,8 @@ class ZRMAP_EXPORT TLWindow {
     TLWindow(const TLWindow&) = delete;
     TLWindow& operator=(const TLWindow&) = delete;
 
-    /// Takes ownership; a null object or one already held is ignored.
+    /// Takes ownership in constant time; a null object or one already held
+    /// (here or by another window) is ignored.
     void AddObject(TGraphObj* obj);
     /// Hands an object back to the caller; null when the window does not hold it.
     TGraphObj* RemoveObject(TGraphObj* obj);
@@ -236,8 +246,6 @@ class ZRMAP_EXPORT TLWindow {
   private:
     /// The objects in drawing order.
     std::vector<TGraphObj*> Objects;
-    /// The same objects, so that telling whether one is held takes constant time.
-    std::unordered_set<const TGraphObj*> Held;
 };
 
 /// String resource `id` of `module`, copied with new[]; the caller owns it and

@@ -125,6 +125,24 @@ TEST(MapWindow, AddObject_IgnoresRepeatsAmongMany) {
     EXPECT_EQ(window.GetNumObjects(), 1);
 }
 
+// An object has one owner: a second window ignores it, and cannot take it
+// back, until the first window hands it back.
+TEST(MapWindow, AddObject_HeldByAnotherWindowIgnored) {
+    TLWindow first, second;
+    LFloatPoint a[1] = {{0, 0}};
+    auto* obj = new TPolyline(&first, a, 1, 0, nullptr);
+    first.AddObject(obj);
+    second.AddObject(obj);
+    EXPECT_EQ(second.GetNumObjects(), 0);
+    EXPECT_EQ(second.RemoveObject(obj), nullptr);
+    EXPECT_EQ(first.GetNumObjects(), 1);
+
+    EXPECT_EQ(first.RemoveObject(obj), obj);
+    second.AddObject(obj);  // released with the second window
+    EXPECT_EQ(second.GetNumObjects(), 1);
+    EXPECT_EQ(first.GetNumObjects(), 0);
+}
+
 TEST(ReString, CopiesTheModulesString) {
     TModule module("ReStringTest");
     module.AddString(51686, "Field");

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <new>
 
 namespace zrmap_detail {
 
@@ -64,28 +63,24 @@ TPolygon::~TPolygon() = default;
 TLWindow::~TLWindow() { Clear(); }
 
 void TLWindow::AddObject(TGraphObj* obj) {
-    if (!obj || Held.count(obj) != 0) return;
+    if (!obj || obj->HeldByWindow) return;
     Objects.push_back(obj);
-    try {
-        Held.insert(obj);
-    } catch (const std::bad_alloc&) {
-        Objects.pop_back();
-        throw;
-    }
+    obj->HeldByWindow = true;
 }
 
 TGraphObj* TLWindow::RemoveObject(TGraphObj* obj) {
-    if (!obj || Held.erase(obj) == 0) return nullptr;
+    if (!obj || !obj->HeldByWindow) return nullptr;
     // The object taken back is most often one of the last added.
     auto it = std::find(Objects.rbegin(), Objects.rend(), obj);
+    if (it == Objects.rend()) return nullptr;  // held by another window
     Objects.erase(std::next(it).base());
+    obj->HeldByWindow = false;
     return obj;
 }
 
 void TLWindow::Clear() {
     for (TGraphObj* obj : Objects) delete obj;
     Objects.clear();
-    Held.clear();
 }
 
 TGraphObj* TLWindow::GetObject(int i) const {
