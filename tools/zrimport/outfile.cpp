@@ -199,6 +199,7 @@ void OutputFile::Reset(const std::string& target) {
     Shown_ = target;
     Error_.clear();
     Written_ = 0;
+    WrittenBack_ = 0;
     Finished_ = false;
     InPlace_ = false;
     KeepMode_ = false;
@@ -260,6 +261,15 @@ bool OutputFile::Write(std::string_view bytes) {
     int err = 0;
     if (!WriteAll(Fd_, bytes.data(), bytes.size(), err)) return Fail("", err);
     Written_ += bytes.size();
+    // The disk is set to work on what was written while the rest is made, so
+    // that Finish's flush waits only for the last part. A hint: the flush
+    // checks it all.
+    constexpr std::uint64_t kWriteBack = 8 << 20;
+    if (!InPlace_ && Written_ - WrittenBack_ >= kWriteBack) {
+        sync_file_range(Fd_, static_cast<off_t>(WrittenBack_),
+                        static_cast<off_t>(Written_ - WrittenBack_), SYNC_FILE_RANGE_WRITE);
+        WrittenBack_ = Written_;
+    }
     return true;
 }
 

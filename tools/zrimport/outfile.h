@@ -170,6 +170,7 @@ class OutputFile {
     mode_t Mode_ = 0;
     bool KeepMode_ = false;
     std::uint64_t Written_ = 0;
+    std::uint64_t WrittenBack_ = 0;  // bytes already handed to the disk's write-back
 };
 
 }  // namespace zrimport
