@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <typeinfo>
 
 #include "encoding.h"
@@ -50,71 +51,87 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// A coordinate of a map's usual size with `Decimals` decimals, appended as a
-// whole number of hundredths (or whatever the decimals make). The product
-// rounded by the multiplication is off the exact one by at most half a unit
-// in its last place, far less than the margin around a tie below: away from
-// ties it rounds as the exact product does, near one RoundedProduct decides.
-// False for values of 1e9 and more.
+// A coordinate of a map's usual size with `Decimals` decimals, written at
+// `at` as a whole number of hundredths (or whatever the decimals make). The
+// product rounded by the multiplication is off the exact one by at most half
+// a unit in its last place, far less than the margin around a tie below:
+// away from ties it rounds as the exact product does, near one
+// RoundedProduct decides. The end of what was written, or null for values of
+// 1e9 and more.
 template <int Decimals>
-bool AppendScaled(std::string& out, double v) {
+char* WriteScaled(char* at, double v) {
     constexpr double kScale = [] {
         double s = 1;
         for (int d = 0; d < Decimals; ++d) s *= 10;
         return s;
     }();
-    constexpr long long kWhole = static_cast<long long>(kScale);
     const double a = std::fabs(v);
-    if (!(a < 1e9)) return false;  // keeps a * scale well inside 2^52
+    if (!(a < 1e9)) return nullptr;  // keeps a * scale well inside 2^52
     const double t = a * kScale;
-    const auto whole = static_cast<long long>(t);
+    const auto whole = static_cast<unsigned long long>(t);
     const double fraction = t - static_cast<double>(whole);  // exact
-    long long n = whole + (fraction > 0.5 ? 1 : 0);
+    unsigned long long n = whole + (fraction > 0.5 ? 1 : 0);
     if (std::fabs(fraction - 0.5) <= t * 0x1p-50)
-        n = static_cast<long long>(RoundedProduct(a, kScale));
-    char buf[32];
-    char* at = buf;
-    if (v < 0 && n != 0) *at++ = '-';
-    at = std::to_chars(at, buf + sizeof buf, n / kWhole).ptr;
+        n = static_cast<unsigned long long>(RoundedProduct(a, kScale));
+    const bool minus = v < 0 && n != 0;
+    // Digits from the last: decimals, point, whole part, sign.
+    char digits[24];
+    char* p = digits + sizeof digits;
+    const auto pair = [&p](unsigned long long two) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * two, 2);
+    };
     if constexpr (Decimals > 0) {
-        *at++ = '.';
-        long long rest = n % kWhole;
-        int d = Decimals;
-        for (; d >= 2; d -= 2) {
-            const char* pair = kDigitPairs + 2 * (rest % 100);
-            at[d - 2] = pair[0];
-            at[d - 1] = pair[1];
-            rest /= 100;
+        for (int d = Decimals; d >= 2; d -= 2) {
+            pair(n % 100);
+            n /= 100;
         }
-        if (d == 1) at[0] = static_cast<char>('0' + rest);
-        at += Decimals;
+        if constexpr (Decimals % 2 != 0) {
+            *--p = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        *--p = '.';
     }
-    out.append(buf, static_cast<size_t>(at - buf));
-    return true;
+    for (; n >= 100; n /= 100) pair(n % 100);
+    if (n >= 10)
+        pair(n);
+    else
+        *--p = static_cast<char>('0' + n);
+    if (minus) *--p = '-';
+    const size_t length = static_cast<size_t>(digits + sizeof digits - p);
+    std::memcpy(at, p, length);
+    return at + length;
 }
 
-bool AppendScaled(std::string& out, double v, int decimals) {
+// Room a coordinate takes at most: a finite double in fixed notation with up
+// to 15 decimals.
+constexpr size_t kCoordRoom = 400;
+
+// A coordinate written at `at` (kCoordRoom bytes): fixed with that many
+// decimals (as printf's "%.*f" rounds), and a value that rounds to zero as
+// zero, never as -0. The end of what was written.
+char* WriteCoord(char* at, double v, int decimals) {
+    char* end = nullptr;
     switch (decimals) {
-        case 2: return AppendScaled<2>(out, v);
-        case 3: return AppendScaled<3>(out, v);
-        case 4: return AppendScaled<4>(out, v);
-        case 5: return AppendScaled<5>(out, v);
-        case 6: return AppendScaled<6>(out, v);
-        default: return false;
+        case 2: end = WriteScaled<2>(at, v); break;
+        case 3: end = WriteScaled<3>(at, v); break;
+        case 4: end = WriteScaled<4>(at, v); break;
+        case 5: end = WriteScaled<5>(at, v); break;
+        case 6: end = WriteScaled<6>(at, v); break;
+        default: break;
     }
+    if (end) return end;
+    end = std::to_chars(at, at + kCoordRoom, v, std::chars_format::fixed, decimals).ptr;
+    if (at[0] == '-' && std::all_of(at + 1, end, [](char c) { return c == '0' || c == '.'; })) {
+        std::memmove(at, at + 1, static_cast<size_t>(end - at - 1));
+        --end;
+    }
+    return end;
 }
 
-// A coordinate, appended: fixed with that many decimals (as printf's "%.*f"
-// rounds), and a value that rounds to zero as zero, never as -0.
 void AppendCoord(std::string& out, double v, int decimals) {
-    if (AppendScaled(out, v, decimals)) return;
-    char buf[400];  // a finite double in fixed notation with up to 15 decimals fits
-    const std::to_chars_result r =
-        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    const char* from = buf;
-    if (buf[0] == '-' && std::all_of(buf + 1, r.ptr, [](char c) { return c == '0' || c == '.'; }))
-        ++from;
-    out.append(from, static_cast<size_t>(r.ptr - from));
+    char buf[kCoordRoom];
+    out.append(buf, static_cast<size_t>(WriteCoord(buf, v, decimals) - buf));
 }
 
 std::string CoordText(double v, int decimals) {
@@ -165,10 +182,15 @@ void AppendPathData(std::string& d, const SvgShape& s, bool yUp, int decimals) {
         for (SvgPoint p : part) {
             if (!Drawable(p)) continue;
             if (yUp) p.y = -p.y;
-            d += started ? " L " : (any ? " M " : "M ");
-            AppendCoord(d, p.x, decimals);
-            d += ' ';
-            AppendCoord(d, p.y, decimals);
+            // The point's text made whole, then appended at once.
+            char buf[3 + 2 * kCoordRoom];
+            char* at = buf;
+            const std::string_view step = started ? " L " : (any ? " M " : "M ");
+            at = std::copy(step.begin(), step.end(), at);
+            at = WriteCoord(at, p.x, decimals);
+            *at++ = ' ';
+            at = WriteCoord(at, p.y, decimals);
+            d.append(buf, static_cast<size_t>(at - buf));
             started = true;
             any = true;
         }
