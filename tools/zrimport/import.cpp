@@ -1,6 +1,7 @@
 #include "import.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -164,14 +165,21 @@ OutputMaker Csv(const Values& values, bool terminal) {
         std::vector<std::string> columns{"record"};
         for (const std::string& c : values.Coefficients) columns.push_back(c);
         std::string piece = CsvLine(columns);
+        piece.reserve(kPiece + (1 << 16));
         for (unsigned long r = 0; r < values.Records; ++r) {
             if (values.IsDeleted(r)) continue;
-            piece += std::to_string(r + 1);
+            char number[24];
+            piece.append(number,
+                         static_cast<size_t>(
+                             std::to_chars(number, number + sizeof number, r + 1).ptr - number));
             for (size_t k = 0; k < values.Coefficients.size(); ++k) {
                 piece += ',';
                 if (!values.Read) continue;
                 const std::string_view v = values.Text[k][r];
-                AppendCsvField(piece, terminal ? VisibleLine(v) : v);
+                if (terminal)
+                    AppendCsvField(piece, VisibleLine(v));
+                else
+                    AppendCsvField(piece, v);
             }
             piece += '\n';
             if (piece.size() >= kPiece) {
