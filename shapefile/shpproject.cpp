@@ -35,19 +35,34 @@ void ForEachPointShape(zrArcViewShape** shapes, long n, Fn fn) {
     }
 }
 
-// The part's points as floats, or null when there is no such part or it has
-// no points.
-std::unique_ptr<LFloatPoint[]> FloatPointsOf(const zrArcViewArcShape& shape, int part, int& n) {
-    if (part < 0 || part >= shape.NumParts || !shape.ShapePart) return nullptr;
+// A part's points as floats, on the stack for a part of up to kSmall points
+// (most parts), else on the heap; the map object copies them.
+struct FloatPoints {
+    static constexpr long kSmall = 256;
+    // Room only: each point is made as it is converted.
+    alignas(LFloatPoint) unsigned char Small[kSmall * sizeof(LFloatPoint)];
+    std::unique_ptr<LFloatPoint[]> Large;
+    LFloatPoint* Points = nullptr;
+    int Count = 0;
+};
+
+// The part's points as floats in `out`; false when there is no such part or
+// it has no points.
+bool FloatPointsOf(const zrArcViewArcShape& shape, int part, FloatPoints& out) {
+    if (part < 0 || part >= shape.NumParts || !shape.ShapePart) return false;
     const zrArcViewPart& p = shape.ShapePart[part];
-    if (p.NumPoints <= 0 || !p.Points || p.NumPoints > 0x7fffffff) return nullptr;
-    n = static_cast<int>(p.NumPoints);
-    auto pts = std::make_unique<LFloatPoint[]>(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        pts[k].x = static_cast<float>(p.Points[k].x);
-        pts[k].y = static_cast<float>(p.Points[k].y);
+    if (p.NumPoints <= 0 || !p.Points || p.NumPoints > 0x7fffffff) return false;
+    out.Count = static_cast<int>(p.NumPoints);
+    unsigned char* room = out.Small;
+    if (p.NumPoints > FloatPoints::kSmall) {
+        out.Large = std::make_unique<LFloatPoint[]>(static_cast<size_t>(out.Count));
+        room = reinterpret_cast<unsigned char*>(out.Large.get());
     }
-    return pts;
+    for (int k = 0; k < out.Count; ++k)
+        new (room + k * sizeof(LFloatPoint))
+            LFloatPoint(static_cast<float>(p.Points[k].x), static_cast<float>(p.Points[k].y));
+    out.Points = std::launder(reinterpret_cast<LFloatPoint*>(room));
+    return true;
 }
 
 }  // namespace
@@ -118,9 +133,10 @@ void zrArcViewShapeReader::ProjectShapesToScale(TPoint CenterPoint, zrArcViewPoi
 
 TPolyline* zrArcViewArcShape::CreateVORNPolyline(TLWindow* AWindow, int part, Pen* pen) {
     try {
-        int n = 0;
-        std::unique_ptr<LFloatPoint[]> pts = FloatPointsOf(*this, part, n);
-        return pts ? new TPolyline(AWindow, pts.get(), n, 0, pen) : nullptr;
+        FloatPoints pts;
+        return FloatPointsOf(*this, part, pts)
+                   ? new TPolyline(AWindow, pts.Points, pts.Count, 0, pen)
+                   : nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -129,9 +145,10 @@ TPolyline* zrArcViewArcShape::CreateVORNPolyline(TLWindow* AWindow, int part, Pe
 TPolygon* zrArcViewPolygonShape::CreateVORNPolygon(TLWindow* AWindow, int part, Pen* pen,
                                                    Brush* brush) {
     try {
-        int n = 0;
-        std::unique_ptr<LFloatPoint[]> pts = FloatPointsOf(*this, part, n);
-        return pts ? new TPolygon(AWindow, pts.get(), n, 0, pen, brush, 2) : nullptr;
+        FloatPoints pts;
+        return FloatPointsOf(*this, part, pts)
+                   ? new TPolygon(AWindow, pts.Points, pts.Count, 0, pen, brush, 2)
+                   : nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
