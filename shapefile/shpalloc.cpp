@@ -24,9 +24,12 @@
 // zero or whose predecessor's last block ends inside it, holds nothing and is
 // returned with MADV_DONTNEED. A freeing thread gathers
 // such pages into a run and returns the run in one call (when the run stops
-// growing, grows long, or the thread ends), and takes its frees from a page's
-// count in one step per page. While it gathers, it holds the slab (a pin in
-// the slab's count), so the slab is not unmapped and reused under it.
+// growing, or the thread has gone on to free from two other slabs, or it
+// ends), and takes its frees from a page's count in one step per page. While
+// it gathers, it holds the slab (a pin in the slab's count), so the slab is
+// not unmapped and reused under it. A slab whose last block goes meanwhile is
+// unmapped with nothing returned first: deleting every shape in order costs
+// one call per slab.
 //
 // Huge pages only where they pay: a thread's first slab is of ordinary pages
 // (a thread that makes a few shapes costs a few pages), later ones are marked
@@ -48,6 +51,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZR_SHPALLOC_GLOBAL_ONLY 1
@@ -77,8 +81,6 @@ constexpr long kOwned = long{1} << 40;
 // The count of a slab handed on by a thread that ended, for the next to take.
 constexpr long kHandedOn = long{1} << 32;
 constexpr int kOpen = 1 << 30;
-// The most pages a thread gathers before returning them.
-constexpr std::size_t kLongestRun = 256;
 
 struct Slab {
     std::atomic<long> inUse{kOwned};
@@ -216,6 +218,14 @@ struct Frees {
     std::size_t runFrom = 0, runTo = 0;  // pages [runFrom, runTo)
 };
 
+// The slab freed from before the one being freed from, held as well: a
+// record's blocks may lie on both sides of a slab's end, so deleting shapes
+// in order comes back to the earlier slab for its last blocks, and that slab
+// is then unmapped whole instead of first returning its pages. Thread-local
+// in the model the cursor below explains.
+#define ZR_SHPALLOC_TLS __attribute__((tls_model("initial-exec")))
+thread_local Frees earlierFrees ZR_SHPALLOC_TLS;
+
 void ReturnRun(Frees& f) {
     if (f.runTo > f.runFrom) {
 #ifdef MADV_NOHUGEPAGE
@@ -229,7 +239,7 @@ void ReturnRun(Frees& f) {
 
 void AddToRun(Frees& f, std::size_t page) {
     if (page >= f.runFrom && page < f.runTo) return;
-    if (page != f.runTo || f.runTo - f.runFrom >= kLongestRun) {
+    if (page != f.runTo) {
         ReturnRun(f);
         f.runFrom = page;
     }
@@ -293,8 +303,10 @@ void ClosePage(Cursor& c, Frees& f) {
     std::atomic<int>& n = c.slab->pageBlocks[c.page];
     const int add = c.pageBlocks - kOpen;
     c.pageBlocks = 0;
-    if (n.fetch_add(add, std::memory_order_acq_rel) + add == 0 && f.slab == c.slab)
-        PageEmptied(f, c.page);
+    if (n.fetch_add(add, std::memory_order_acq_rel) + add == 0) {
+        if (f.slab == c.slab) PageEmptied(f, c.page);
+        else if (earlierFrees.slab == c.slab) PageEmptied(earlierFrees, c.page);
+    }
 }
 
 // The owner leaves its slab: its counts join the slab's.
@@ -303,6 +315,7 @@ void Leave(Cursor& c, Frees& f) {
     const long add = c.handedOut - kOwned;
     if (c.slab->inUse.fetch_add(add, std::memory_order_acq_rel) + add == 0) {
         if (f.slab == c.slab) Forget(f);
+        if (earlierFrees.slab == c.slab) Forget(earlierFrees);
         UnmapSlab(c.slab);
     }
     c.slab = nullptr;
@@ -343,7 +356,6 @@ void Reclaim(Slab* slab) {
 // costs no guard, in the initial-exec model, so it is found without a call
 // each time (a few bytes of the static room the system keeps for such
 // libraries); the object below settles both at thread end.
-#define ZR_SHPALLOC_TLS __attribute__((tls_model("initial-exec")))
 thread_local Cursor cursor ZR_SHPALLOC_TLS;
 thread_local Frees frees ZR_SHPALLOC_TLS;
 thread_local bool threadEnded ZR_SHPALLOC_TLS = false;
@@ -607,6 +619,7 @@ struct ThreadEnd {
     ~ThreadEnd() {
         SettleSpares();
         Settle(frees);
+        Settle(earlierFrees);
         if (cursor.slab && !HandOn(cursor, frees)) Leave(cursor, frees);
         cursor = Cursor{};
         threadEnded = true;
@@ -671,8 +684,12 @@ void Release(void* p) noexcept {
         auto* slab = reinterpret_cast<Slab*>(base);
         const std::size_t page = (reinterpret_cast<std::uintptr_t>(p) - base) >> kPageBits;
         Frees& f = frees;
-        if (f.slab != slab) {
-            Settle(f);
+        if (f.slab != slab && earlierFrees.slab == slab) {
+            std::swap(f, earlierFrees);
+        } else if (f.slab != slab) {
+            Settle(earlierFrees);
+            earlierFrees = f;
+            f = Frees{};
             if (threadEnded) {
                 // Nothing may be gathered any more: the block leaves its counts at once.
                 slab->pageBlocks[page].fetch_sub(1, std::memory_order_acq_rel);
@@ -683,7 +700,8 @@ void Release(void* p) noexcept {
             slab->inUse.fetch_add(1, std::memory_order_acq_rel);  // the pin
             f.slab = slab;
             f.page = page;
-        } else if (f.page != page) {
+        }
+        if (f.page != page) {
             TakeFromPage(f);
             f.page = page;
         }

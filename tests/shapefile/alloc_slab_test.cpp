@@ -184,6 +184,37 @@ TEST(ShapeAllocation, MostShapesDeleted_TheirPagesGoBack) {
     for (zrArcViewArcShape* arc : made) delete arc;
 }
 
+// Deleting back and forth between two slabs, and between slabs and the
+// records that run across a slab's end, on a thread that goes on: each slab
+// stays while a block of it is in use and is unmapped once the last goes.
+TEST(ShapeAllocation, DeletesAlternatingBetweenSlabs_KeptShapesStayAndSlabsGo) {
+    if (!kSlabs) GTEST_SKIP() << "blocks come from the global heap under AddressSanitizer";
+    constexpr int kShapes = 60000;
+    constexpr int kKeepEvery = 700;
+    std::vector<zrArcViewArcShape*> made;
+    std::thread([&made] {
+        // Point arrays of several sizes, so that records run across slab ends.
+        for (int i = 0; i < kShapes; ++i) made.push_back(TaggedArc(i, 1 + i % 9));
+    }).join();
+    const void* first = made.front();
+    const void* last = made[(kShapes - 1) / kKeepEvery * kKeepEvery]->ShapePart[0].Points;
+    auto drop = [&made](int i) {
+        if (i % kKeepEvery == 0) return;
+        delete made[i];
+        made[i] = nullptr;
+    };
+    for (int i = 0; i < kShapes / 2; ++i) {
+        drop(i);
+        drop(i + kShapes / 2);
+    }
+    for (int i = 0; i < kShapes; i += kKeepEvery) ASSERT_TRUE(HoldsTag(*made[i], i)) << i;
+    EXPECT_TRUE(Mapped(first));
+    EXPECT_TRUE(Mapped(last));
+    for (int i = kShapes - 1; i >= 0; --i) delete made[i];
+    EXPECT_FALSE(Mapped(first));
+    EXPECT_FALSE(Mapped(last));
+}
+
 // The slab of a thread that ended is where the next thread goes on.
 TEST(ShapeAllocation, ShortLivedThreads_GoOnInTheSlabHandedOn) {
     if (!kSlabs) GTEST_SKIP() << "blocks come from the global heap under AddressSanitizer";
