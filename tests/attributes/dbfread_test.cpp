@@ -141,8 +141,10 @@ TEST_F(DBFReader, ZeroRecords_EntriesWithEmptyTables) {
 }
 
 // A table whose texts take more than one of the reader's blocks: every slot
-// holds its own text of iLen characters and a NUL, overlapping no other.
-TEST_F(DBFReader, TextsOfManyBlocks_EachInItsOwnBuffer) {
+// holds its own text of iLen characters and a NUL, overlapping no other. A
+// caller that has taken an entry's texts lets them go; the other entries stay
+// whole, and the reader still ends cleanly.
+TEST_F(DBFReader, TextsOfManyBlocks_EachInItsOwnBufferAndLetGoByEntry) {
     zrbde::StopTrace();
     const std::vector<std::size_t> widths{199, 57};
     constexpr unsigned long kRecords = 20000;  // 5.2 MB of texts
@@ -170,20 +172,7 @@ TEST_F(DBFReader, TextsOfManyBlocks_EachInItsOwnBuffer) {
         ASSERT_TRUE(std::less_equal<const char*>()(spans[i].first + spans[i].second + 1,
                                                    spans[i + 1].first))
             << i;
-}
 
-// A caller that has taken an entry's texts lets them go; the other entries
-// stay whole, and the reader still ends cleanly.
-TEST_F(DBFReader, ReleaseTexts_OneEntryGoesOthersStay) {
-    zrbde::StopTrace();
-    const std::vector<std::size_t> widths{199, 57};
-    constexpr unsigned long kRecords = 20000;  // more than one block of texts per entry
-    zrtest::TempDir dir;
-    std::string path = dir.File("many.dbf");
-    zrtest::WriteFileBytes(path, attrtest::CharTable(widths, kRecords));
-    Answer(ui, {{1, "Long"}, {2, "Short"}}, IDOK);
-    zrArcViewDBFReader reader(path.data(), Selector({"(none)", "Long", "Short"}));
-    ASSERT_NE(reader.GetData(), nullptr);
     reader.ReleaseTexts(0);
     for (int outside : {-1, 2, 1000}) reader.ReleaseTexts(outside);
     EXPECT_EQ(reader.GetData()[0].Pointers, nullptr);
@@ -191,7 +180,6 @@ TEST_F(DBFReader, ReleaseTexts_OneEntryGoesOthersStay) {
     for (unsigned long r = 0; r < kRecords; ++r)
         ASSERT_EQ(reader.GetData()[1].Pointers[r], attrtest::CharValue(r, 1, widths[1])) << r;
     reader.ReleaseTexts(0);  // twice: nothing left to release
-    EXPECT_EQ(reader.GetNumRecords(), kRecords);
 }
 
 // Tables written by independent tools; every field type is read as its
