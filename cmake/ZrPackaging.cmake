@@ -127,6 +127,10 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${ZR_DEB_dev})
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME ${ZR_DEB_tools})
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION science)
+# Libraries the tools load at run time (PROJ), which shlibdeps cannot see.
+if(ZR_TOOLS_LOADED_PACKAGES)
+    string(REPLACE ";" ", " CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${ZR_TOOLS_LOADED_PACKAGES}")
+endif()
 include(CPack)
 cpack_add_component(runtime DISPLAY_NAME "Libraries"
     DESCRIPTION "The shared libraries zrutils, zravshp and zrdialog with the platform stand-ins and scripted users they and the tools load")

@@ -22,6 +22,8 @@ endforeach()
 # Computed by dpkg-shlibdeps: the C++ runtime; and the libraries' own package.
 zr_expect_match("${depends_runtime}" "libstdc\\+\\+6" "runtime Depends")
 zr_expect_match("${depends_tools}" "libstdc\\+\\+6" "tools Depends")
+# PROJ is loaded at run time, not linked: its package is named all the same.
+zr_expect_match("${depends_tools}" "libproj[0-9]+" "tools Depends")
 zr_expect_match("${depends_tools}" "${ZR_DEB_runtime} \\(= ${ZR_VERSION}-1\\)" "tools Depends")
 zr_expect_match("${depends_dev}" "${ZR_DEB_runtime} \\(= ${ZR_VERSION}-1\\)" "dev Depends")
 

@@ -1,5 +1,6 @@
 #include "reproject.h"
 
+#include <dlfcn.h>
 #include <proj.h>
 
 #include <cctype>
@@ -7,12 +8,67 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "shpread.h"
 
 namespace zrimport {
 
 namespace {
+
+// PROJ is loaded when a file first needs a conversion, not when the tool
+// starts: linked in, it and the libraries it brings (network, TLS, SQLite,
+// TIFF) cost every run of the tool some 25 ms before main.
+#define ZR_PROJ_CALLS(X)                \
+    X(proj_context_create)              \
+    X(proj_context_destroy)             \
+    X(proj_context_errno)               \
+    X(proj_context_errno_string)        \
+    X(proj_create)                      \
+    X(proj_create_crs_to_crs_from_pj)   \
+    X(proj_create_from_wkt)             \
+    X(proj_crs_get_geodetic_crs)        \
+    X(proj_crs_get_sub_crs)             \
+    X(proj_destroy)                     \
+    X(proj_errno_reset)                 \
+    X(proj_get_name)                    \
+    X(proj_get_source_crs)              \
+    X(proj_get_type)                    \
+    X(proj_is_crs)                      \
+    X(proj_log_level)                   \
+    X(proj_normalize_for_visualization) \
+    X(proj_string_list_destroy)         \
+    X(proj_trans_generic)
+
+struct ProjCalls {
+#define ZR_PROJ_MEMBER(f) decltype(&::f) f = nullptr;
+    ZR_PROJ_CALLS(ZR_PROJ_MEMBER)
+#undef ZR_PROJ_MEMBER
+    std::string Error;  // why PROJ cannot be used; empty when it can
+};
+
+const ProjCalls& Proj() {
+    static const ProjCalls calls = [] {
+        ProjCalls c;
+        void* library = dlopen(ZRIMPORT_PROJ_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            c.Error = std::string("PROJ (" ZRIMPORT_PROJ_LIBRARY ") cannot be loaded") +
+                      (why ? std::string(": ") + why : std::string());
+            return c;
+        }
+#define ZR_PROJ_LOAD(f)                                         \
+    c.f = reinterpret_cast<decltype(&::f)>(dlsym(library, #f)); \
+    if (!c.f) {                                                 \
+        c.Error = "PROJ (" ZRIMPORT_PROJ_LIBRARY ") lacks " #f; \
+        return c;                                               \
+    }
+        ZR_PROJ_CALLS(ZR_PROJ_LOAD)
+#undef ZR_PROJ_LOAD
+        return c;
+    }();
+    return calls;
+}
 
 // The reader keeps its bounding box to itself; the conversion must replace
 // it, since the library's projections measure against it. A member pointer
@@ -66,26 +122,30 @@ struct LonLatConverter::State {
     std::string Error;
 
     ~State() {
-        if (Transform) proj_destroy(Transform);
-        if (Ctx) proj_context_destroy(Ctx);
+        if (Transform) Proj().proj_destroy(Transform);
+        if (Ctx) Proj().proj_context_destroy(Ctx);
     }
     void Fail(const std::string& what) {
-        const int err = proj_context_errno(Ctx);
+        const int err = Proj().proj_context_errno(Ctx);
         Error = what;
-        if (err != 0) Error += std::string(": ") + proj_context_errno_string(Ctx, err);
+        if (err != 0) Error += std::string(": ") + Proj().proj_context_errno_string(Ctx, err);
     }
 };
 
 LonLatConverter::LonLatConverter(const std::string& definition)
     : State_(std::make_unique<State>()) {
     State& s = *State_;
-    s.Ctx = proj_context_create();
+    if (!Proj().Error.empty()) {
+        s.Error = Proj().Error;
+        return;
+    }
+    s.Ctx = Proj().proj_context_create();
     if (!s.Ctx) {
         s.Error = "PROJ could not start";
         return;
     }
     // PROJ would print its complaints on stderr; the caller reports instead.
-    proj_log_level(s.Ctx, PJ_LOG_NONE);
+    Proj().proj_log_level(s.Ctx, PJ_LOG_NONE);
     // Some editors start the file with a byte order mark.
     std::string text = definition.rfind("\xEF\xBB\xBF", 0) == 0 ? definition.substr(3) : definition;
     const size_t first = text.find_first_not_of(" \t\r\n");
@@ -94,70 +154,70 @@ LonLatConverter::LonLatConverter(const std::string& definition)
     if (text.rfind('+', 0) == 0 || text.rfind("proj=", 0) == 0) {
         // A PROJ string names a coordinate system only with +type=crs.
         if (text.find("type=crs") == std::string::npos) text += " +type=crs";
-        crs = proj_create(s.Ctx, text.c_str());
+        crs = Proj().proj_create(s.Ctx, text.c_str());
         if (!crs) s.Fail("PROJ does not read it");
     } else if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0])) &&
                text.find('[') != std::string::npos) {
         PROJ_STRING_LIST warnings = nullptr, errors = nullptr;
         // Lenient: .prj files of older tools bend the grammar in small ways.
         const char* const options[] = {"STRICT=NO", nullptr};
-        crs = proj_create_from_wkt(s.Ctx, text.c_str(), options, &warnings, &errors);
+        crs = Proj().proj_create_from_wkt(s.Ctx, text.c_str(), options, &warnings, &errors);
         if (!crs) {
             s.Error = "PROJ does not read it";
             if (errors && errors[0]) s.Error += std::string(": ") + errors[0];
         }
-        proj_string_list_destroy(warnings);
-        proj_string_list_destroy(errors);
+        Proj().proj_string_list_destroy(warnings);
+        Proj().proj_string_list_destroy(errors);
     } else if (!text.empty()) {
         // An authority code ("EPSG:27700") or a name PROJ knows.
-        crs = proj_create(s.Ctx, text.c_str());
+        crs = Proj().proj_create(s.Ctx, text.c_str());
         if (!crs) s.Fail("PROJ does not read it");
     } else {
         s.Error = "it is empty";
     }
     if (!crs) return;
-    if (!proj_is_crs(crs)) {
+    if (!Proj().proj_is_crs(crs)) {
         s.Error = "it is not a coordinate system";
-        proj_destroy(crs);
+        Proj().proj_destroy(crs);
         return;
     }
     // A system with a datum shift attached (TOWGS84) or a vertical part: the
     // horizontal system underneath.
     for (int depth = 0; depth < 3 && crs; ++depth) {
         PJ* inner = nullptr;
-        const PJ_TYPE type = proj_get_type(crs);
+        const PJ_TYPE type = Proj().proj_get_type(crs);
         if (type == PJ_TYPE_BOUND_CRS)
-            inner = proj_get_source_crs(s.Ctx, crs);
+            inner = Proj().proj_get_source_crs(s.Ctx, crs);
         else if (type == PJ_TYPE_COMPOUND_CRS)
-            inner = proj_crs_get_sub_crs(s.Ctx, crs, 0);
+            inner = Proj().proj_crs_get_sub_crs(s.Ctx, crs, 0);
         if (!inner) break;
-        proj_destroy(crs);
+        Proj().proj_destroy(crs);
         crs = inner;
     }
-    if (const char* name = proj_get_name(crs)) s.Name = name;
-    const PJ_TYPE type = proj_get_type(crs);
+    if (const char* name = Proj().proj_get_name(crs)) s.Name = name;
+    const PJ_TYPE type = Proj().proj_get_type(crs);
     if (type == PJ_TYPE_GEOGRAPHIC_2D_CRS || type == PJ_TYPE_GEOGRAPHIC_3D_CRS) {
         s.Geographic = true;
-        proj_destroy(crs);
+        Proj().proj_destroy(crs);
         return;
     }
-    PJ* geographic = proj_crs_get_geodetic_crs(s.Ctx, crs);
+    PJ* geographic = Proj().proj_crs_get_geodetic_crs(s.Ctx, crs);
     if (!geographic) {
         s.Fail("it names no datum to convert to");
-        proj_destroy(crs);
+        Proj().proj_destroy(crs);
         return;
     }
-    PJ* way = proj_create_crs_to_crs_from_pj(s.Ctx, crs, geographic, nullptr, nullptr);
-    proj_destroy(geographic);
-    proj_destroy(crs);
+    PJ* way = Proj().proj_create_crs_to_crs_from_pj(s.Ctx, crs, geographic, nullptr, nullptr);
+    Proj().proj_destroy(geographic);
+    Proj().proj_destroy(crs);
     if (!way) {
         s.Fail("PROJ finds no way to longitude and latitude");
         return;
     }
     // Easting first in, longitude first out, whatever the axis order of the
     // systems' definitions.
-    s.Transform = proj_normalize_for_visualization(s.Ctx, way);
-    proj_destroy(way);
+    s.Transform = Proj().proj_normalize_for_visualization(s.Ctx, way);
+    Proj().proj_destroy(way);
     if (!s.Transform) s.Fail("PROJ finds no way to longitude and latitude");
 }
 
@@ -172,9 +232,9 @@ bool LonLatConverter::ToLonLat(double* x, double* y, size_t n, size_t stride) co
     if (n == 0) return true;
     if (!Ok()) return false;
     if (State_->Geographic) return true;
-    proj_errno_reset(State_->Transform);
-    proj_trans_generic(State_->Transform, PJ_FWD, x, stride, n, y, stride, n, nullptr, 0, 0,
-                       nullptr, 0, 0);
+    Proj().proj_errno_reset(State_->Transform);
+    Proj().proj_trans_generic(State_->Transform, PJ_FWD, x, stride, n, y, stride, n, nullptr, 0, 0,
+                              nullptr, 0, 0);
     bool all = true;
     for (size_t i = 0; i < n; ++i) {
         double& px = *reinterpret_cast<double*>(reinterpret_cast<char*>(x) + i * stride);
