@@ -16,9 +16,9 @@ namespace zrimport {
 
 namespace {
 
-// PROJ is loaded when a file first needs a conversion, not when the tool
-// starts: linked in, it and the libraries it brings (network, TLS, SQLite,
-// TIFF) cost every run of the tool some 25 ms before main.
+// PROJ is loaded when a coordinate system is first read (a .prj or
+// --source-crs), not when the tool starts: linked in, it and the libraries it
+// brings (network, TLS, SQLite, TIFF) cost every run some 20 ms before main.
 #define ZR_PROJ_CALLS(X)                \
     X(proj_context_create)              \
     X(proj_context_destroy)             \
