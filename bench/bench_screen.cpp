@@ -1,7 +1,7 @@
 // The real-number grid of 10,000 rows and 20 columns on a screen: its set
 // transfer, beside opening the dialog in a real window until it is drawn,
 // with the first cell active and with the last row's (which scrolls the grid
-// to its end). Needs an X display (run under xvfb-run); without one the
+// to its end). Needs an X display (run under scripts/with-xvfb); without one the
 // screen cases report an error and the transfer alone is measured.
 #include <benchmark/benchmark.h>
 #include <owl/dialog.h>

@@ -69,9 +69,9 @@ for prog in bench_shapes bench_dbf bench_arrays bench_grids; do
 done
 
 # The 10,000 x 20 grid opened in a real window needs a display: a virtual one.
-if [[ -x $build/bench/bench_screen ]] && command -v xvfb-run >/dev/null; then
+if [[ -x $build/bench/bench_screen ]] && command -v Xvfb >/dev/null; then
     echo "running bench_screen" >&2
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/bench_screen" "${common[@]}" \
+    "$root/scripts/with-xvfb" "$build/bench/bench_screen" "${common[@]}" \
         --benchmark_out="$results/bench_screen.json" >"$results/bench_screen.txt"
 fi
 

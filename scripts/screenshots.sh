@@ -14,7 +14,7 @@ gallery=$build/tools/gallery/zrgallery
 
 # Under a virtual display of our own, so the pictures never depend on a desktop.
 if [[ -z ${ZR_SCREENSHOT_DISPLAY:-} ]]; then
-    exec env ZR_SCREENSHOT_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build"
+    exec env ZR_SCREENSHOT_DISPLAY=1 scripts/with-xvfb "$0" "$build"
 fi
 
 # Waits for the window of that exact title and prints its id.

@@ -28,11 +28,11 @@ constexpr const char* kLauncherTitle = "Dialog gallery";
 constexpr const char* kTopicTitle = "Help";
 constexpr int kExitSeconds = 15;
 
-#define SKIP_WITHOUT_DISPLAY()                                  \
-    do {                                                        \
-        if (!DisplayOpens()) {                                  \
-            GTEST_SKIP() << "no X display; run under xvfb-run"; \
-        }                                                       \
+#define SKIP_WITHOUT_DISPLAY()                                           \
+    do {                                                                 \
+        if (!DisplayOpens()) {                                           \
+            GTEST_SKIP() << "no X display; run under scripts/with-xvfb"; \
+        }                                                                \
     } while (false)
 
 std::string Sample(const char* name) { return std::string(ZR_TEST_DATA_DIR) + "/sample/" + name; }
@@ -692,8 +692,8 @@ TEST(ScreenGallery, Windows_scaledByTheScreensResolution) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(static_cast<ssize_t>(script.size()), write(fd, script.data(), script.size()));
     close(fd);
-    std::string size = Capture("timeout 60 xvfb-run -a -s '-screen 0 1600x1200x24 -dpi 192' sh " +
-                               std::string(path));
+    std::string size = Capture(
+        "timeout 60 '" ZR_WITH_XVFB "' -s '-screen 0 1600x1200x24 -dpi 192' sh " + std::string(path));
     unlink(path);
     EXPECT_EQ(std::to_string(2 * (want.right - want.left)) + "x" +
                   std::to_string(2 * (want.bottom - want.top)),
