@@ -810,3 +810,7 @@ void Uninstall() {
 bool IsInstalled() { return owl::GetModalPresenter() == &zrpresent_detail::PresentModal; }
 
 }  // namespace zrpresent
+
+bool zrpresent_install_if_display(bool force, std::string* why) {
+    return zrpresent::InstallIfDisplay(force, why);
+}

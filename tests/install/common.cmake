@@ -68,4 +68,17 @@ function(zr_tool_runs bindir)
     zr_run(out COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH
         ${bindir}/zrimport info ${ZR_SAMPLE})
     zr_expect_match("${out}" "shapes: 6\n" "installed zrimport info")
+    if(ZR_PRESENTER)
+        # The presenter is loaded from beside the other libraries when asked
+        # for: with a display that cannot be opened, the display is the reason.
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH DISPLAY=:7734
+            ${bindir}/zrimport import ${ZR_SAMPLE} --coef Name --show --csv -
+            RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+        zr_expect_match("${rc}" "^1$" "installed zrimport --show without a display: exit")
+        zr_expect_match("${stderr}" "cannot show the field matching dialog: "
+            "installed zrimport --show without a display")
+        if(stderr MATCHES "cannot be loaded")
+            message(FATAL_ERROR "installed zrimport cannot load its presenter:\n${stderr}")
+        endif()
+    endif()
 endfunction()

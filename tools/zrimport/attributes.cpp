@@ -12,6 +12,8 @@
 #include "dbfread.h"
 
 #ifdef ZRIMPORT_PRESENTER
+#include <dlfcn.h>
+
 #include <owl/dialog.h>
 #include <present/present.h>
 #endif
@@ -116,11 +118,35 @@ void PresentToPerson(TDialog& dialog) {
     if (PersonReport) PersonReport->Cancelled = dialog.GetReturnValue() != IDOK;
 }
 
+// The presenter is loaded when a person may be asked, not linked: it brings
+// the toolkit and X, which a scripted import never needs and which took half
+// of every run's start-up. False, with `why`, when it cannot be loaded or
+// finds no display.
+bool InstallPresenter(bool force, std::string& why) {
+    using Install = decltype(&zrpresent_install_if_display);
+    static const std::pair<Install, std::string> loaded = [] {
+        Install install = nullptr;
+        if (void* library = dlopen(ZRIMPORT_PRESENTER_LIBRARY, RTLD_NOW | RTLD_LOCAL))
+            install = reinterpret_cast<Install>(dlsym(library, "zrpresent_install_if_display"));
+        const char* error = install ? nullptr : dlerror();
+        return std::pair{
+            install, install ? std::string()
+                             : std::string("the on-screen presenter (" ZRIMPORT_PRESENTER_LIBRARY
+                                           ") cannot be loaded") +
+                                   (error ? std::string(": ") + error : "")};
+    }();
+    if (!loaded.first) {
+        why = loaded.second;
+        return false;
+    }
+    return loaded.first(force, &why);
+}
+
 // Shows the dialog to the person when `force` or a display allows it, with
 // `report` noting that it opened; false, with `why`, when it cannot be.
 bool InstallPerson(bool force, const std::vector<FieldPick>& picks, DialogReport& report,
                    std::string& why) {
-    if (!zrpresent::InstallIfDisplay(force, &why)) return false;
+    if (!InstallPresenter(force, why)) return false;
     if (owl::GetModalPresenter() != &PresentToPerson) {
         ScreenPresenter = owl::GetModalPresenter();
         owl::SetModalPresenter(&PresentToPerson);

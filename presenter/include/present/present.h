@@ -68,3 +68,9 @@ ZRPRESENT_EXPORT bool IsInstalled();
 ZRPRESENT_EXPORT bool DrawOnce(HWND dialog);
 
 }  // namespace zrpresent
+
+/// InstallIfDisplay under a plain name, for a program that loads the
+/// presenter only when a person may be asked (dlopen, then dlsym of this
+/// name): the toolkit and X bring some twenty libraries that a run without a
+/// dialog would load for nothing.
+extern "C" ZRPRESENT_EXPORT bool zrpresent_install_if_display(bool force, std::string* why);
