@@ -2,16 +2,22 @@
 // CSV, the SVG picture, the summary and the failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testsupport.h"
@@ -953,6 +959,50 @@ TEST(ZrimportOutput, FullStandardOutput_Fails) {
         EXPECT_EQ(WEXITSTATUS(raw), 1);
         EXPECT_NE(zrtest::ReadFileText(dir.File("err")).find("No space left on device"),
                   std::string::npos);
+    }
+}
+
+// The map is put in place while the CSV is made. A CSV that another run
+// holds is met after the map, as when the two were written in turn: refused
+// with --no-wait, else waited for and then written.
+TEST(ZrimportOutput, CsvHeldByAnotherRun_MapFirstThenRefusedOrWaitedFor) {
+    for (const bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "waiting" : "--no-wait");
+        zrtest::TempDir dir;
+        const std::string svg = dir.File("map.svg"), csv = dir.File("v.csv");
+        const int lock =
+            open(dir.File(".v.csv.zrimport-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(0, flock(lock, LOCK_EX));
+        std::atomic<bool> done{false};
+        std::thread release([&] {
+            // Let go once the map is in place and the run had time to wait.
+            while (!done && !std::filesystem::exists(svg))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            flock(lock, LOCK_UN);
+        });
+        ToolRun r = Zrimport("import sample/regions.shp --coef Name --assign NAME=Name --svg '" +
+                             svg + "' --csv '" + csv + "'" + (wait ? "" : " --no-wait"));
+        done = true;
+        release.join();
+        close(lock);
+        EXPECT_TRUE(std::filesystem::exists(svg));
+        const size_t wrote = r.err.find("zrimport: wrote " + svg + "\n");
+        ASSERT_NE(wrote, std::string::npos) << r.err;
+        if (!wait) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find("'" + csv + "' is being written by another zrimport run", wrote),
+                      std::string::npos)
+                << r.err;
+            EXPECT_FALSE(std::filesystem::exists(csv));
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << r.err;
+        const size_t waiting = r.err.find("zrimport: waiting for another zrimport run", wrote);
+        EXPECT_NE(waiting, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("zrimport: wrote " + csv + "\n", waiting), std::string::npos) << r.err;
+        EXPECT_EQ("record,Name", zrtest::ReadFileText(csv).substr(0, 11));
     }
 }
 

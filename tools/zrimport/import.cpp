@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "assignments.h"
@@ -520,19 +521,84 @@ void SummarizeImport(const ImportOptions& o, const ShapeFile& file, long shapes,
     summary.Deleted = table.Read ? table.Header.DeletedCount() : 0;
 }
 
-// Writes the output `make` makes to `path` as it is made, as a set of one
-// file (its lock kept while it is written, leftovers of a stopped run
-// removed), and says so.
+// An output written as a set of one file: its lock kept while it is written,
+// leftovers of a stopped run removed.
+class SetOfOne {
+  public:
+    // Takes the set and opens the file. False with Error(); Held() when the
+    // set was not waited for and another run holds it.
+    bool Begin(const std::string& path, bool wait) {
+        Path_ = path;
+        if (!Set_.Begin(SetKey(path), {path}, wait, Note)) {
+            Held_ = Set_.Held();
+            return Keep(Set_.Error());
+        }
+        return File_.Open(path) || Keep(File_.Error());
+    }
+    // What a stopped run left and this run mended, to be told.
+    const std::vector<std::string>& Notes() const { return Set_.Notes(); }
+    bool Make(const OutputMaker& make) {
+        return make([this](std::string_view piece) { return File_.Write(piece); }) ||
+               Keep(File_.Error());
+    }
+    // Flushes the file and puts it in place.
+    bool Put() {
+        if (!File_.Finish()) return Keep(File_.Error());
+        return Set_.Commit({&File_}, {}) || Keep(Set_.Error());
+    }
+    bool Held() const { return Held_; }
+    const std::string& Error() const { return Error_; }
+    const std::string& Path() const { return Path_; }
+
+  private:
+    bool Keep(const std::string& error) {
+        Error_ = error;
+        return false;
+    }
+    std::string Path_;
+    OutputSet Set_;
+    OutputFile File_;
+    std::string Error_;
+    bool Held_ = false;
+};
+
+// Writes the output `make` makes to `path` as it is made, and says so.
 Outcome WriteOutput(const std::string& path, const OutputMaker& make, bool wait) {
-    OutputSet set;
-    if (!set.Begin(SetKey(path), {path}, wait, Note)) return Fail(kExitFile, set.Error());
-    for (const std::string& n : set.Notes()) Note(n);
-    OutputFile out;
-    if (!out.Open(path) || !make([&out](std::string_view piece) { return out.Write(piece); }) ||
-        !out.Finish())
-        return Fail(kExitFile, out.Error());
-    if (!set.Commit({&out}, {})) return Fail(kExitFile, set.Error());
+    SetOfOne out;
+    const bool begun = out.Begin(path, wait);
+    for (const std::string& n : out.Notes()) Note(n);
+    if (!begun || !out.Make(make) || !out.Put()) return Fail(kExitFile, out.Error());
     Note("wrote " + path);
+    return {};
+}
+
+// The map's file is flushed and put in place on a thread of its own while
+// the values' CSV is made, since the flush mostly waits on the disk. The CSV
+// is begun only when its set is free, so no run waits holding a set; a held
+// one is waited for after the map, as when the two are written in turn.
+// `csv` is left unbegun then. The notes and errors come in the same order.
+Outcome WriteSvgWithCsv(const std::string& svgPath, const OutputMaker& svgMaker,
+                        const std::string& csvPath, const OutputMaker& csvMaker, bool wait,
+                        std::optional<SetOfOne>& csv) {
+    SetOfOne svg;
+    const bool begun = svg.Begin(svgPath, wait);
+    for (const std::string& n : svg.Notes()) Note(n);
+    if (!begun || !svg.Make(svgMaker)) return Fail(kExitFile, svg.Error());
+    bool put = false;
+    std::thread putting([&svg, &put] { put = svg.Put(); });
+    csv.emplace();
+    bool csvMade = csv->Begin(csvPath, /*wait=*/false);
+    if (csvMade) csvMade = csv->Make(csvMaker);
+    putting.join();
+    if (!put) return Fail(kExitFile, svg.Error());
+    Note("wrote " + svgPath);
+    if (csv->Held()) {
+        csv.reset();
+        return {};
+    }
+    for (const std::string& n : csv->Notes()) Note(n);
+    if (!csvMade || !csv->Put()) return Fail(kExitFile, csv->Error());
+    Note("wrote " + csvPath);
     return {};
 }
 
@@ -540,12 +606,21 @@ Outcome WriteOutput(const std::string& path, const OutputMaker& make, bool wait)
 // the values as CSV when any were asked for.
 Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Values& values,
                            const Legend& legend, const std::vector<SvgPoint>& frame) {
-    if (o.Svg == "-")
+    const bool terminal = IsTerminalOutput(o.Csv);
+    const bool csvFile = !o.Coefficients.empty() && !o.Csv.empty() && o.Csv != "-";
+    if (o.Svg == "-") {
         Svg(map, o, values, legend, frame)(WriteStdout);
-    else if (!o.Svg.empty())
+    } else if (!o.Svg.empty() && csvFile && o.SaveAssignments.empty()) {
+        std::optional<SetOfOne> csv;
+        if (Outcome r = WriteSvgWithCsv(o.Svg, Svg(map, o, values, legend, frame), o.Csv,
+                                        Csv(values, terminal), !o.NoWait, csv);
+            r.Failed() || csv)
+            return r;
+    } else if (!o.Svg.empty()) {
         if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend, frame), !o.NoWait);
             r.Failed())
             return r;
+    }
     if (!o.SaveAssignments.empty()) {
         const std::string text = AssignmentsText(values.Fields, o.Coefficients, values.RowChoices);
         const OutputMaker make = [&text](const SvgSink& write) { return write(text); };
@@ -556,8 +631,7 @@ Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Va
             "nothing was written: give --svg FILE for the map or --coef with --assign for the "
             "values");
     if (o.Coefficients.empty()) return {};
-    const bool terminal = IsTerminalOutput(o.Csv);
-    if (!o.Csv.empty() && o.Csv != "-") return WriteOutput(o.Csv, Csv(values, terminal), !o.NoWait);
+    if (csvFile) return WriteOutput(o.Csv, Csv(values, terminal), !o.NoWait);
     Csv(values, terminal)(WriteStdout);
     return {};
 }

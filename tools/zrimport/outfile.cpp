@@ -1,5 +1,6 @@
 #include "outfile.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -17,25 +18,29 @@ namespace zrimport {
 namespace {
 
 // Temporary files to remove when a signal stops the tool. Plain arrays, so
-// that the handler only reads memory that is always there.
+// that the handler only reads memory that is always there. A slot is claimed
+// before its path is written and marked in use after, so that neither the
+// handler nor another thread (one output is put in place while the next is
+// made) sees half a path.
 constexpr int kSlots = 16;
+enum : int { kFree, kClaimed, kInUse };
 struct TempSlot {
-    volatile sig_atomic_t Used;
+    std::atomic<int> State{kFree};
     char Path[PATH_MAX];
 };
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
 TempSlot g_slots[kSlots];
 
 extern "C" void RemoveTempsAndStop(int sig) {
     for (TempSlot& s : g_slots)
-        if (s.Used) unlink(s.Path);
+        if (s.State.load(std::memory_order_acquire) == kInUse) unlink(s.Path);
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
 void InstallCleanup() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    static std::atomic<bool> installed{false};
+    if (installed.exchange(true)) return;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old {};
         // A signal the caller chose to ignore (nohup) stays ignored.
@@ -51,16 +56,18 @@ int RegisterTemp(const std::string& path) {
     if (path.size() >= PATH_MAX) return -1;
     InstallCleanup();
     for (int i = 0; i < kSlots; ++i) {
-        if (g_slots[i].Used) continue;
+        int free = kFree;
+        if (!g_slots[i].State.compare_exchange_strong(free, kClaimed, std::memory_order_acquire))
+            continue;
         std::memcpy(g_slots[i].Path, path.c_str(), path.size() + 1);
-        g_slots[i].Used = 1;
+        g_slots[i].State.store(kInUse, std::memory_order_release);
         return i;
     }
     return -1;
 }
 
 void UnregisterTemp(int slot) {
-    if (slot >= 0 && slot < kSlots) g_slots[slot].Used = 0;
+    if (slot >= 0 && slot < kSlots) g_slots[slot].State.store(kFree, std::memory_order_release);
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

@@ -441,6 +441,7 @@ bool OutputSet::LockOrWait(int fd, const std::string& shownLock, bool wait,
         "another zrimport run" + (pid.empty() ? std::string() : " (process " + pid + ")");
     if (!wait) {
         close(fd);
+        Held_ = true;
         return Fail(Quoted(Shown_) + " is being written by " + who + "; nothing was written");
     }
     if (!told && waiting) waiting("waiting for " + who + ", which is writing " + Quoted(Shown_));

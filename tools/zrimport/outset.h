@@ -62,6 +62,8 @@ class OutputSet {
 
     const std::vector<std::string>& Notes() const { return Notes_; }
     const std::string& Error() const { return Error_; }
+    // Whether Begin refused because another run holds the set.
+    bool Held() const { return Held_; }
 
   private:
     bool Fail(const std::string& what);
@@ -88,6 +90,7 @@ class OutputSet {
     int StopSlot_ = -1;  // the lock file's entry among the files a signal removes
     std::vector<std::string> Notes_;
     std::string Error_;
+    bool Held_ = false;
 };
 
 // `zrimport recover OUT.shp`: takes the lock of the set, finishes what a
