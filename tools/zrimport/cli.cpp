@@ -123,8 +123,16 @@ Outcome CheckCoefficientNames(const ImportOptions& o) {
     return {};
 }
 
+// Whether two paths name one file, whether or not it exists yet.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    return fs::weakly_canonical(fs::absolute(a, ignored), ignored) ==
+           fs::weakly_canonical(fs::absolute(b, ignored), ignored);
+}
+
 // The outputs asked for can be written: standard output takes one of them,
-// and a CSV needs values.
+// two take no one file, and a CSV needs values.
 Outcome CheckOutputs(const ImportOptions& o) {
     if (!o.Csv.empty() && o.Coefficients.empty())
         return Wrong(
@@ -135,6 +143,20 @@ Outcome CheckOutputs(const ImportOptions& o) {
         return Wrong(
             "--svg - and the CSV would both go to standard output; give --csv FILE, "
             "or --svg FILE");
+    // Two outputs to one file: the second would replace the first.
+    const std::pair<const char*, std::string> files[] = {
+        {"--svg", o.Svg},
+        {"--csv", o.Coefficients.empty() ? std::string() : o.Csv},
+        {"--save-assignments", o.SaveAssignments}};
+    for (size_t i = 0; i < std::size(files); ++i)
+        for (size_t j = i + 1; j < std::size(files); ++j) {
+            const std::string& a = files[i].second;
+            const std::string& b = files[j].second;
+            if (a.empty() || b.empty() || a == "-" || b == "-") continue;
+            if (SameFile(a, b))
+                return Wrong(std::string(files[i].first) + " and " + files[j].first +
+                             " name the same file '" + b + "': one would replace the other");
+        }
     return {};
 }
 
