@@ -995,6 +995,9 @@ TEST(ZrimportOutput, CsvHeldByAnotherRun_MapFirstThenRefusedOrWaitedFor) {
             EXPECT_NE(r.err.find("'" + csv + "' is being written by another zrimport run", wrote),
                       std::string::npos)
                 << r.err;
+            EXPECT_NE(r.err.find("; it was not written, and '" + svg + "' was\n"),
+                      std::string::npos)
+                << r.err;
             EXPECT_FALSE(std::filesystem::exists(csv));
             continue;
         }

@@ -562,11 +562,25 @@ class SetOfOne {
     bool Held_ = false;
 };
 
-// Writes the output `make` makes to `path` as it is made, and says so.
-Outcome WriteOutput(const std::string& path, const OutputMaker& make, bool wait) {
+// A refusal for a held set says that nothing was written, which is not so
+// when outputs before it were.
+std::string HeldAfter(std::string error, const std::vector<std::string>& before) {
+    const std::string_view nothing = "; nothing was written";
+    if (error.ends_with(nothing)) error.resize(error.size() - nothing.size());
+    std::string names;
+    for (const std::string& b : before) names += (names.empty() ? "'" : ", '") + b + "'";
+    return error + "; it was not written, and " + names + (before.size() == 1 ? " was" : " were");
+}
+
+// Writes the output `make` makes to `path` as it is made, and says so;
+// `before` names the outputs already written.
+Outcome WriteOutput(const std::string& path, const OutputMaker& make, bool wait,
+                    const std::vector<std::string>& before = {}) {
     SetOfOne out;
     const bool begun = out.Begin(path, wait);
     for (const std::string& n : out.Notes()) Note(n);
+    if (!begun && out.Held() && !before.empty())
+        return Fail(kExitFile, HeldAfter(out.Error(), before));
     if (!begun || !out.Make(make) || !out.Put()) return Fail(kExitFile, out.Error());
     Note("wrote " + path);
     return {};
@@ -608,6 +622,7 @@ Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Va
                            const Legend& legend, const std::vector<SvgPoint>& frame) {
     const bool terminal = IsTerminalOutput(o.Csv);
     const bool csvFile = !o.Coefficients.empty() && !o.Csv.empty() && o.Csv != "-";
+    std::vector<std::string> written;
     if (o.Svg == "-") {
         Svg(map, o, values, legend, frame)(WriteStdout);
     } else if (!o.Svg.empty() && csvFile && o.SaveAssignments.empty()) {
@@ -616,22 +631,26 @@ Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Va
                                         Csv(values, terminal), !o.NoWait, csv);
             r.Failed() || csv)
             return r;
+        written.push_back(o.Svg);
     } else if (!o.Svg.empty()) {
         if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend, frame), !o.NoWait);
             r.Failed())
             return r;
+        written.push_back(o.Svg);
     }
     if (!o.SaveAssignments.empty()) {
         const std::string text = AssignmentsText(values.Fields, o.Coefficients, values.RowChoices);
         const OutputMaker make = [&text](const SvgSink& write) { return write(text); };
-        if (Outcome r = WriteOutput(o.SaveAssignments, make, !o.NoWait); r.Failed()) return r;
+        if (Outcome r = WriteOutput(o.SaveAssignments, make, !o.NoWait, written); r.Failed())
+            return r;
+        written.push_back(o.SaveAssignments);
     }
     if (o.Svg.empty() && o.Coefficients.empty())
         Note(
             "nothing was written: give --svg FILE for the map or --coef with --assign for the "
             "values");
     if (o.Coefficients.empty()) return {};
-    if (csvFile) return WriteOutput(o.Csv, Csv(values, terminal), !o.NoWait);
+    if (csvFile) return WriteOutput(o.Csv, Csv(values, terminal), !o.NoWait, written);
     Csv(values, terminal)(WriteStdout);
     return {};
 }
