@@ -240,17 +240,15 @@ const TableField* FieldNamed(const TableHeader& table, const std::string& name) 
 }
 
 // The field each coefficient's values came from: the row whose choice it
-// was when OK was pressed (the grid's rows are the table's fields in order).
+// was when OK was pressed (the grid's rows are the table's fields in order),
+// the last such row as the reader keeps the later of two fields' values.
 std::vector<std::string> FieldsOf(const std::vector<std::string>& coefficients,
                                   const std::vector<std::string>& rowChoices,
                                   const TableHeader& table) {
     std::vector<std::string> fields(coefficients.size());
     for (size_t k = 0; k < coefficients.size(); ++k)
         for (size_t r = 0; r < rowChoices.size() && r < table.Fields.size(); ++r)
-            if (rowChoices[r] == coefficients[k]) {
-                fields[k] = table.Fields[r].Name;
-                break;
-            }
+            if (rowChoices[r] == coefficients[k]) fields[k] = table.Fields[r].Name;
     return fields;
 }
 
