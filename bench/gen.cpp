@@ -82,46 +82,26 @@ bool WriteArcs(const std::string& base, int records, int points) {
     return true;
 }
 
-bool WriteTable(const std::string& base, int records) {
-    DBFHandle dbf = DBFCreate(base.c_str());
-    if (!dbf) return false;
-    bool ok = DBFAddField(dbf, "NAME", FTString, 24, 0) == 0 &&
-              DBFAddField(dbf, "AREA", FTDouble, 14, 4) == 1 &&
-              DBFAddField(dbf, "POP", FTInteger, 9, 0) == 2 &&
-              DBFAddField(dbf, "SURVEYED", FTDate, 8, 0) == 3 &&
-              DBFAddField(dbf, "CLASS", FTString, 10, 0) == 4;
-    static const char* kClasses[] = {"forest", "arable", "pasture", "urban", "water"};
-    Lcg rng;
-    char text[32];
-    for (int r = 0; ok && r < records; ++r) {
-        std::snprintf(text, sizeof text, "Parcel %07d", r);
-        ok = DBFWriteStringAttribute(dbf, r, 0, text) &&
-             DBFWriteDoubleAttribute(dbf, r, 1, 100000.0 * rng.Next()) &&
-             DBFWriteIntegerAttribute(dbf, r, 2, static_cast<int>(50000 * rng.Next()));
-        std::snprintf(text, sizeof text, "%04d%02d%02d", 1990 + r % 30, 1 + r % 12, 1 + r % 28);
-        ok = ok && DBFWriteAttributeDirectly(dbf, r, 3, text) &&
-             DBFWriteStringAttribute(dbf, r, 4, kClasses[r % 5]);
-    }
-    DBFClose(dbf);
-    return ok;
-}
-
-// A table of ten fields of every kind, one record per shape: the attribute
-// table of the main job's files and of the engine's ten-field rows.
-bool WriteWideTable(const std::string& base, int records) {
+// A table of one record per shape: the first five fields (character,
+// numeric, integer, date, character) for the engine's rows, and five more
+// when `wide`, for the main job's files and the engine's ten-field rows.
+bool WriteTable(const std::string& base, int records, bool wide) {
     DBFHandle dbf = DBFCreate(base.c_str());
     if (!dbf) return false;
     struct Field {
         const char* name;
         DBFFieldType type;
         int width, decimals;
-    } const fields[] = {{"NAME", FTString, 24, 0},   {"AREA", FTDouble, 14, 4},
-                        {"POP", FTInteger, 9, 0},    {"SURVEYED", FTDate, 8, 0},
-                        {"CLASS", FTString, 10, 0},  {"CODE", FTString, 6, 0},
-                        {"HEIGHT", FTDouble, 8, 2},  {"OWNER", FTString, 16, 0},
-                        {"SCORE", FTDouble, 6, 3},   {"NOTE", FTString, 12, 0}};
+    } const fields[] = {{"NAME", FTString, 24, 0},  {"AREA", FTDouble, 14, 4},
+                        {"POP", FTInteger, 9, 0},   {"SURVEYED", FTDate, 8, 0},
+                        {"CLASS", FTString, 10, 0}, {"CODE", FTString, 6, 0},
+                        {"HEIGHT", FTDouble, 8, 2}, {"OWNER", FTString, 16, 0},
+                        {"SCORE", FTDouble, 6, 3},  {"NOTE", FTString, 12, 0}};
+    const int count = wide ? 10 : 5;
     bool ok = true;
-    for (const Field& f : fields) ok = ok && DBFAddField(dbf, f.name, f.type, f.width, f.decimals) >= 0;
+    for (int f = 0; f < count; ++f)
+        ok = ok && DBFAddField(dbf, fields[f].name, fields[f].type, fields[f].width,
+                               fields[f].decimals) == f;
     static const char* kClasses[] = {"forest", "arable", "pasture", "urban", "water"};
     static const char* kOwners[] = {"county", "state", "private", "trust"};
     Lcg rng;
@@ -131,9 +111,11 @@ bool WriteWideTable(const std::string& base, int records) {
         ok = DBFWriteStringAttribute(dbf, r, 0, text) &&
              DBFWriteDoubleAttribute(dbf, r, 1, 100000.0 * rng.Next()) &&
              DBFWriteIntegerAttribute(dbf, r, 2, static_cast<int>(50000 * rng.Next()));
+        // Dates are stored as they stand: shapelib's string writer stores 0.
         std::snprintf(text, sizeof text, "%04d%02d%02d", 1990 + r % 30, 1 + r % 12, 1 + r % 28);
         ok = ok && DBFWriteAttributeDirectly(dbf, r, 3, text) &&
              DBFWriteStringAttribute(dbf, r, 4, kClasses[r % 5]);
+        if (!wide) continue;
         std::snprintf(text, sizeof text, "K%05d", r % 100000);
         ok = ok && DBFWriteStringAttribute(dbf, r, 5, text) &&
              DBFWriteDoubleAttribute(dbf, r, 6, 2000.0 * rng.Next()) &&
@@ -168,17 +150,17 @@ int main(int argc, char** argv) {
         {"arcs_quarter", WriteArcs(dir + "/arcs_quarter", 250000 / scale, 4)},
         {"arcs_half", WriteArcs(dir + "/arcs_half", 500000 / scale, 4)},
         {"arcs_double", WriteArcs(dir + "/arcs_double", 2000000 / scale, 4)},
-        {"table", WriteTable(dir + "/table", 200000 / scale)},
+        {"table", WriteTable(dir + "/table", 200000 / scale, false)},
         // The main job's files: polygons of 20k to 200k records and the arcs,
         // each with a ten-field table beside it.
         {"polygons_20k", WritePolygons(dir + "/polygons_20k", 20000 / scale, 2, 25)},
         {"polygons_50k", WritePolygons(dir + "/polygons_50k", 50000 / scale, 2, 25)},
         {"polygons_100k", WritePolygons(dir + "/polygons_100k", 100000 / scale, 2, 25)},
-        {"polygons_20k.dbf", WriteWideTable(dir + "/polygons_20k", 20000 / scale)},
-        {"polygons_50k.dbf", WriteWideTable(dir + "/polygons_50k", 50000 / scale)},
-        {"polygons_100k.dbf", WriteWideTable(dir + "/polygons_100k", 100000 / scale)},
-        {"polygons.dbf", WriteWideTable(dir + "/polygons", 200000 / scale)},
-        {"arcs.dbf", WriteWideTable(dir + "/arcs", 1000000 / scale)},
+        {"polygons_20k.dbf", WriteTable(dir + "/polygons_20k", 20000 / scale, true)},
+        {"polygons_50k.dbf", WriteTable(dir + "/polygons_50k", 50000 / scale, true)},
+        {"polygons_100k.dbf", WriteTable(dir + "/polygons_100k", 100000 / scale, true)},
+        {"polygons.dbf", WriteTable(dir + "/polygons", 200000 / scale, true)},
+        {"arcs.dbf", WriteTable(dir + "/arcs", 1000000 / scale, true)},
     };
     for (const Step& s : steps) {
         if (!s.ok) {
