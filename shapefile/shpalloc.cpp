@@ -631,7 +631,13 @@ thread_local ThreadEnd threadEnd;
 bool Refill(Cursor& c) {
     if (threadEnded) return false;
     threadEnd.armed = true;  // makes sure the thread's slab is settled at its end
-    if (c.slab) Leave(c, frees);
+    if (c.slab) {
+        Leave(c, frees);
+        // Left, and maybe unmapped: nothing more is carved from it, nor is it
+        // left again when no other slab can be had.
+        c.slab = nullptr;
+        c.next = c.end = nullptr;
+    }
     if (c.slabsMade == 0 && TakeHandedOn(c)) return true;
     Slab* fresh = TakeSpare();
     if (!fresh) fresh = MapSlab(c.slabsMade > 0);

@@ -4,6 +4,7 @@
 // deleted correctly.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,7 +162,8 @@ TEST(ShapeAllocation, MostShapesDeleted_TheirPagesGoBack) {
         if (i + kKeepEvery >= kShapes) break;
         const auto* middle = reinterpret_cast<const char*>(made[i]) +
                              (reinterpret_cast<const char*>(made[i + kKeepEvery]) -
-                              reinterpret_cast<const char*>(made[i])) / 2;
+                              reinterpret_cast<const char*>(made[i])) /
+                                 2;
         if (!Mapped(middle)) continue;  // another slab lies in between
         ++pages;
         resident += Resident(middle) ? 1 : 0;
@@ -173,8 +175,8 @@ TEST(ShapeAllocation, MostShapesDeleted_TheirPagesGoBack) {
     int after = 0, residentAfter = 0;
     for (int i = 0; i + kKeepEvery < kShapes; i += kKeepEvery) {
         const auto* end = reinterpret_cast<const char*>(made[i]->ShapePart[0].Points + 4);
-        const char* next = reinterpret_cast<const char*>(
-            (reinterpret_cast<std::uintptr_t>(end - 1) | 4095) + 1);
+        const char* next =
+            reinterpret_cast<const char*>((reinterpret_cast<std::uintptr_t>(end - 1) | 4095) + 1);
         if (next >= reinterpret_cast<const char*>(made[i + kKeepEvery]) || !Mapped(next)) continue;
         ++after;
         residentAfter += Resident(next) ? 1 : 0;
@@ -330,6 +332,48 @@ TEST(ShapeAllocation, MakeAndDeleteOneAtATime_ReusesTheSameMemory) {
             delete arc;
         }
     }).join();
+}
+
+// Once no new slab can be mapped (an address-space limit), blocks come from
+// the global heap and the slab left behind is never carved from or left
+// twice: every shape made keeps its points until it is deleted.
+TEST(ShapeAllocation, NoSlabToBeHad_ShapesKeepTheirPoints) {
+    if (!kSlabs) GTEST_SKIP() << "blocks come from the global heap under AddressSanitizer";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        std::thread([&failed] {
+            std::ifstream statm("/proc/self/statm");
+            unsigned long pages = 0;
+            statm >> pages;
+            // Room for a few slabs and some heap, then nothing.
+            const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (12 << 20);
+            const rlimit as{limit, limit};
+            if (setrlimit(RLIMIT_AS, &as) != 0) {
+                failed = 2;
+                return;
+            }
+            std::vector<zrArcViewArcShape*> made;
+            made.reserve(200000);
+            int refused = 0;
+            for (int i = 0; i < 200000 && refused < 100; ++i) {
+                try {
+                    made.push_back(TaggedArc(static_cast<double>(made.size()), 4));
+                } catch (const std::bad_alloc&) {
+                    ++refused;
+                }
+            }
+            for (size_t i = 0; i < made.size(); ++i)
+                if (!HoldsTag(*made[i], static_cast<double>(i))) failed = 1;
+            for (zrArcViewArcShape* arc : made) delete arc;
+        }).join();
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 TEST(ShapeAllocation, SwitchToGlobalHeap_BlocksOfBothSidesDeleted) {
