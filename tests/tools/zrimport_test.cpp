@@ -1009,6 +1009,50 @@ TEST(ZrimportOutput, CsvHeldByAnotherRun_MapFirstThenRefusedOrWaitedFor) {
     }
 }
 
+// Under any limit on the address space the import either writes both
+// outputs or says that it ran out of memory, leaving only the outputs it
+// said it wrote; it is never stopped by a signal.
+TEST(ZrimportOutput, AddressSpaceLimits_OutOfMemorySaidNeverACrash) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than any limit here allows";
+#endif
+    // The tool under `ulimit -v kib`, in place of the shell (a signal shows
+    // as status -1).
+    const auto limited = [](long kib, const std::string& args) {
+        return zrtest::RunTool("sh", "-c 'ulimit -v \"$0\" && exec \"$@\"' " + std::to_string(kib) +
+                                         " '" + ZRIMPORT_PATH + "' " + args);
+    };
+    // The least that starts the tool at all.
+    long low = 1024, high = 1 << 20;
+    while (high - low > 128) {
+        const long mid = (low + high) / 2;
+        (limited(mid, "--version").status == 0 ? high : low) = mid;
+    }
+    int outOfMemory = 0, done = 0;
+    for (long kib = high; kib < high + 16 * 1024; kib += 256) {
+        SCOPED_TRACE(kib);
+        zrtest::TempDir dir;
+        const ToolRun r = limited(kib,
+                                  "import sample/regions.shp --coef Name --assign NAME=Name "
+                                  "--svg '" +
+                                      dir.File("m.svg") + "' --csv '" + dir.File("v.csv") + "'");
+        ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << "\n" << r.err;
+        std::vector<std::string> said;
+        for (const char* name : {"m.svg", "v.csv"})
+            if (r.err.find("zrimport: wrote " + dir.File(name) + "\n") != std::string::npos)
+                said.push_back(name);
+        EXPECT_EQ(said, zrtest::FolderNames(dir.Path())) << r.err;
+        if (r.status == 0) {
+            EXPECT_EQ(2u, said.size());
+            ++done;
+        } else if (r.err.find("out of memory") != std::string::npos) {
+            ++outOfMemory;
+        }
+    }
+    EXPECT_GT(outOfMemory, 0);
+    EXPECT_GT(done, 0);
+}
+
 TEST(ZrimportFields, Table_FieldsCountsAndCodePage) {
     const char* const expected =
         "table: tools/flow/deleted.dbf\n"

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -528,7 +530,6 @@ class SetOfOne {
     // Takes the set and opens the file. False with Error(); Held() when the
     // set was not waited for and another run holds it.
     bool Begin(const std::string& path, bool wait) {
-        Path_ = path;
         if (!Set_.Begin(SetKey(path), {path}, wait, Note)) {
             Held_ = Set_.Held();
             return Keep(Set_.Error());
@@ -548,14 +549,12 @@ class SetOfOne {
     }
     bool Held() const { return Held_; }
     const std::string& Error() const { return Error_; }
-    const std::string& Path() const { return Path_; }
 
   private:
     bool Keep(const std::string& error) {
         Error_ = error;
         return false;
     }
-    std::string Path_;
     OutputSet Set_;
     OutputFile File_;
     std::string Error_;
@@ -599,11 +598,36 @@ Outcome WriteSvgWithCsv(const std::string& svgPath, const OutputMaker& svgMaker,
     for (const std::string& n : svg.Notes()) Note(n);
     if (!begun || !svg.Make(svgMaker)) return Fail(kExitFile, svg.Error());
     bool put = false;
-    std::thread putting([&svg, &put] { put = svg.Put(); });
+    std::exception_ptr putThrew;
+    const auto putSvg = [&svg, &put, &putThrew] {
+        try {
+            put = svg.Put();
+        } catch (...) {
+            putThrew = std::current_exception();
+        }
+    };
+    // With no thread to be had, the map is put in place first.
+    std::jthread putting;
+    try {
+        putting = std::jthread(putSvg);
+    } catch (const std::system_error&) {
+        putSvg();
+    }
+    // Whatever stops the CSV, the map is in place or not before that is told.
+    const auto joined = [&] {
+        if (putting.joinable()) putting.join();
+        if (putThrew) std::rethrow_exception(putThrew);
+    };
     csv.emplace();
-    bool csvMade = csv->Begin(csvPath, /*wait=*/false);
-    if (csvMade) csvMade = csv->Make(csvMaker);
-    putting.join();
+    bool csvMade = false;
+    try {
+        csvMade = csv->Begin(csvPath, /*wait=*/false) && csv->Make(csvMaker);
+    } catch (...) {
+        joined();
+        if (put) Note("wrote " + svgPath);
+        throw;
+    }
+    joined();
     if (!put) return Fail(kExitFile, svg.Error());
     Note("wrote " + svgPath);
     if (csv->Held()) {

@@ -14,9 +14,11 @@
 // who picks the --assign choices in the dialog's grid and presses OK.
 //
 // Results go to stdout or the named files; the summary and problems go to
-// stderr. Exit status: 0 done, 1 a file that cannot be used, 2 a wrong command
-// line (unknown option, field or coefficient).
+// stderr. Exit status: 0 done, 1 a file that cannot be used (or too little
+// memory for it), 2 a wrong command line (unknown option, field or
+// coefficient).
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "cli.h"
@@ -57,7 +59,14 @@ int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
     CommandLine line;
     const Outcome parsed = ParseCommandLine(argc, argv, line);
-    const int status = parsed.Failed() ? Print(parsed) : Run(line);
+    int status = kExitDone;
+    try {
+        status = parsed.Failed() ? Print(parsed) : Run(line);
+    } catch (const std::bad_alloc&) {
+        // Unwound: the temporary files and locks of unfinished outputs are gone.
+        status =
+            Print(Fail(kExitFile, "out of memory; an output not said to be written is unchanged"));
+    }
     const std::string error = FinishStdout();
     if (!error.empty()) return Print(Fail(kExitFile, error));
     return status;

@@ -125,8 +125,8 @@ RecordWalk WalkRecords(const std::string& path) {
                 static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - at));
             std::size_t got = 0;
             while (got < want) {
-                const ssize_t n = ::pread(fd, block.data() + got, want - got,
-                                          static_cast<off_t>(at + got));
+                const ssize_t n =
+                    ::pread(fd, block.data() + got, want - got, static_cast<off_t>(at + got));
                 if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) break;
                 got += static_cast<std::size_t>(n);
@@ -138,8 +138,7 @@ RecordWalk WalkRecords(const std::string& path) {
                 break;
             }
         }
-        const std::int32_t words =
-            zrshp::LoadRecordHeader(block.data() + (at - blockAt)).Words;
+        const std::int32_t words = zrshp::LoadRecordHeader(block.data() + (at - blockAt)).Words;
         if (words < 2) {
             walk.Stop = "the record's content length is " + std::to_string(words) +
                         (words == 1 ? " word" : " words");
@@ -191,7 +190,13 @@ Outcome ReadShapefile(const std::string& path, ShapeFile& file) {
     file.Reader.reset(CreateArcViewAnyShapeReader(name.data()));
     if (!file.Reader) return Fail(kExitFile, "out of memory");
     zrArcViewAnyShapeReader& reader = *file.Reader;
+    // A read that ran out of memory says nothing of the file.
+    const auto outOfMemory = [&] {
+        return reader.GetReadStatus().Why == zrShapeReadStatus::NoMemory;
+    };
+    const Outcome noMemory = Fail(kExitFile, "cannot read '" + path + "': out of memory");
     reader.ReadShapes(nullptr);
+    if (outOfMemory()) return noMemory;
     if (reader.GetFileCode() != zrshp::kFileCode)
         return Fail(kExitFile, "'" + path + "' is not a shapefile: it does not begin as a " +
                                    "shapefile's main file (.shp) does");
@@ -205,6 +210,7 @@ Outcome ReadShapefile(const std::string& path, ShapeFile& file) {
     } else if (IsReadType(file.Type)) {
         reader.DeleteShapes();
         reader.ReadAnyShapes(nullptr);
+        if (outOfMemory()) return noMemory;
         file.AnyType = true;
         file.Type = reader.GetFileShapeType();
         file.Stop = StopOf(reader, file.Size);
