@@ -162,8 +162,7 @@ TEST(ShapeAllocation, MostShapesDeleted_TheirPagesGoBack) {
         if (i + kKeepEvery >= kShapes) break;
         const auto* middle = reinterpret_cast<const char*>(made[i]) +
                              (reinterpret_cast<const char*>(made[i + kKeepEvery]) -
-                              reinterpret_cast<const char*>(made[i])) /
-                                 2;
+                              reinterpret_cast<const char*>(made[i])) / 2;
         if (!Mapped(middle)) continue;  // another slab lies in between
         ++pages;
         resident += Resident(middle) ? 1 : 0;
@@ -175,8 +174,8 @@ TEST(ShapeAllocation, MostShapesDeleted_TheirPagesGoBack) {
     int after = 0, residentAfter = 0;
     for (int i = 0; i + kKeepEvery < kShapes; i += kKeepEvery) {
         const auto* end = reinterpret_cast<const char*>(made[i]->ShapePart[0].Points + 4);
-        const char* next =
-            reinterpret_cast<const char*>((reinterpret_cast<std::uintptr_t>(end - 1) | 4095) + 1);
+        const char* next = reinterpret_cast<const char*>(
+            (reinterpret_cast<std::uintptr_t>(end - 1) | 4095) + 1);
         if (next >= reinterpret_cast<const char*>(made[i + kKeepEvery]) || !Mapped(next)) continue;
         ++after;
         residentAfter += Resident(next) ? 1 : 0;

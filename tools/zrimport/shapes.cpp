@@ -125,8 +125,8 @@ RecordWalk WalkRecords(const std::string& path) {
                 static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - at));
             std::size_t got = 0;
             while (got < want) {
-                const ssize_t n =
-                    ::pread(fd, block.data() + got, want - got, static_cast<off_t>(at + got));
+                const ssize_t n = ::pread(fd, block.data() + got, want - got,
+                                          static_cast<off_t>(at + got));
                 if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) break;
                 got += static_cast<std::size_t>(n);
@@ -138,7 +138,8 @@ RecordWalk WalkRecords(const std::string& path) {
                 break;
             }
         }
-        const std::int32_t words = zrshp::LoadRecordHeader(block.data() + (at - blockAt)).Words;
+        const std::int32_t words =
+            zrshp::LoadRecordHeader(block.data() + (at - blockAt)).Words;
         if (words < 2) {
             walk.Stop = "the record's content length is " + std::to_string(words) +
                         (words == 1 ? " word" : " words");
