@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
 
 #include <gridkit/gridkit.h>
 #include <usersim/grid.h>
@@ -18,6 +16,8 @@
 
 #include <owl/dialog.h>
 #include <present/present.h>
+
+#include "loaded.h"
 #endif
 
 namespace zrimport {
@@ -120,26 +120,6 @@ void PresentToPerson(TDialog& dialog) {
     if (PersonReport) PersonReport->Cancelled = dialog.GetReturnValue() != IDOK;
 }
 
-// The folders the loader searches for the program's own libraries, its run
-// path included. A dlopen that reaches the loader through another library's
-// dlopen (AddressSanitizer's) searches that library's folders instead.
-std::vector<std::string> ProgramLibraryFolders() {
-    std::vector<std::string> folders;
-    void* program = dlopen(nullptr, RTLD_NOW);
-    Dl_serinfo size{};
-    if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) return folders;
-    std::unique_ptr<Dl_serinfo, decltype(&std::free)> info(
-        static_cast<Dl_serinfo*>(std::malloc(size.dls_size)), &std::free);
-    if (!info) return folders;
-    *info = size;
-    if (dlinfo(program, RTLD_DI_SERINFOSIZE, info.get()) != 0 ||
-        dlinfo(program, RTLD_DI_SERINFO, info.get()) != 0)
-        return folders;
-    for (unsigned i = 0; i < info->dls_cnt; ++i)
-        folders.emplace_back(info->dls_serpath[i].dls_name);
-    return folders;
-}
-
 // The presenter is loaded when a person may be asked, not linked: it brings
 // the toolkit and X, which a scripted import never needs and which took half
 // of every run's start-up. False, with `why`, when it cannot be loaded or
@@ -147,25 +127,16 @@ std::vector<std::string> ProgramLibraryFolders() {
 bool InstallPresenter(bool force, std::string& why) {
     using Install = decltype(&zrpresent_install_if_display);
     static const std::pair<Install, std::string> loaded = [] {
-        void* library = dlopen(ZRIMPORT_PRESENTER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        const char* error = library ? nullptr : dlerror();
-        const std::string first = error ? error : "";
-        if (!library)
-            for (const std::string& folder : ProgramLibraryFolders())
-                if ((library = dlopen((folder + "/" ZRIMPORT_PRESENTER_LIBRARY).c_str(),
-                                      RTLD_NOW | RTLD_LOCAL)))
-                    break;
-        Install install = nullptr;
-        std::string reason = first;
-        if (library) {
-            install = reinterpret_cast<Install>(dlsym(library, "zrpresent_install_if_display"));
-            error = install ? nullptr : dlerror();
-            reason = error ? error : "";
-        }
-        if (install) return std::pair{install, std::string()};
-        return std::pair{install, std::string("the on-screen presenter (" ZRIMPORT_PRESENTER_LIBRARY
-                                              ") cannot be loaded") +
-                                      (reason.empty() ? "" : ": " + reason)};
+        const LoadedLibrary library =
+            LoadLibrary(ZRIMPORT_PRESENTER_LIBRARY, "the on-screen presenter");
+        if (!library.Handle) return std::pair<Install, std::string>{nullptr, library.Error};
+        if (auto* install =
+                reinterpret_cast<Install>(dlsym(library.Handle, "zrpresent_install_if_display")))
+            return std::pair<Install, std::string>{install, ""};
+        const char* error = dlerror();
+        return std::pair<Install, std::string>{
+            nullptr, "the on-screen presenter (" ZRIMPORT_PRESENTER_LIBRARY ") cannot be loaded" +
+                         (error ? std::string(": ") + error : std::string())};
     }();
     if (!loaded.first) {
         why = loaded.second;

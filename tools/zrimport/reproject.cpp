@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "loaded.h"
 #include "shpread.h"
 
 namespace zrimport {
@@ -50,13 +51,12 @@ struct ProjCalls {
 const ProjCalls& Proj() {
     static const ProjCalls calls = [] {
         ProjCalls c;
-        void* library = dlopen(ZRIMPORT_PROJ_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = dlerror();
-            c.Error = std::string("PROJ (" ZRIMPORT_PROJ_LIBRARY ") cannot be loaded") +
-                      (why ? std::string(": ") + why : std::string());
+        const LoadedLibrary loaded = LoadLibrary(ZRIMPORT_PROJ_LIBRARY, "PROJ");
+        if (!loaded.Handle) {
+            c.Error = loaded.Error;
             return c;
         }
+        void* library = loaded.Handle;
 #define ZR_PROJ_LOAD(f)                                         \
     c.f = reinterpret_cast<decltype(&::f)>(dlsym(library, #f)); \
     if (!c.f) {                                                 \
