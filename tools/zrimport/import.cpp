@@ -530,10 +530,7 @@ class SetOfOne {
     // Takes the set and opens the file. False with Error(); Held() when the
     // set was not waited for and another run holds it.
     bool Begin(const std::string& path, bool wait) {
-        if (!Set_.Begin(SetKey(path), {path}, wait, Note)) {
-            Held_ = Set_.Held();
-            return Keep(Set_.Error());
-        }
+        if (!Set_.Begin(SetKey(path), {path}, wait, Note)) return Keep(Set_.Error());
         return File_.Open(path) || Keep(File_.Error());
     }
     // What a stopped run left and this run mended, to be told.
@@ -547,7 +544,7 @@ class SetOfOne {
         if (!File_.Finish()) return Keep(File_.Error());
         return Set_.Commit({&File_}, {}) || Keep(Set_.Error());
     }
-    bool Held() const { return Held_; }
+    bool Held() const { return Set_.Held(); }
     const std::string& Error() const { return Error_; }
 
   private:
@@ -558,7 +555,6 @@ class SetOfOne {
     OutputSet Set_;
     OutputFile File_;
     std::string Error_;
-    bool Held_ = false;
 };
 
 // A refusal for a held set says that nothing was written, which is not so
@@ -588,11 +584,10 @@ Outcome WriteOutput(const std::string& path, const OutputMaker& make, bool wait,
 // The map's file is flushed and put in place on a thread of its own while
 // the values' CSV is made, since the flush mostly waits on the disk. The CSV
 // is begun only when its set is free, so no run waits holding a set; a held
-// one is waited for after the map, as when the two are written in turn.
-// `csv` is left unbegun then. The notes and errors come in the same order.
+// one is waited for after the map, as when the two are written in turn. The
+// notes and errors come in the same order.
 Outcome WriteSvgWithCsv(const std::string& svgPath, const OutputMaker& svgMaker,
-                        const std::string& csvPath, const OutputMaker& csvMaker, bool wait,
-                        std::optional<SetOfOne>& csv) {
+                        const std::string& csvPath, const OutputMaker& csvMaker, bool wait) {
     SetOfOne svg;
     const bool begun = svg.Begin(svgPath, wait);
     for (const std::string& n : svg.Notes()) Note(n);
@@ -618,10 +613,10 @@ Outcome WriteSvgWithCsv(const std::string& svgPath, const OutputMaker& svgMaker,
         if (putting.joinable()) putting.join();
         if (putThrew) std::rethrow_exception(putThrew);
     };
-    csv.emplace();
+    SetOfOne csv;
     bool csvMade = false;
     try {
-        csvMade = csv->Begin(csvPath, /*wait=*/false) && csv->Make(csvMaker);
+        csvMade = csv.Begin(csvPath, /*wait=*/false) && csv.Make(csvMaker);
     } catch (...) {
         joined();
         if (put) Note("wrote " + svgPath);
@@ -630,12 +625,9 @@ Outcome WriteSvgWithCsv(const std::string& svgPath, const OutputMaker& svgMaker,
     joined();
     if (!put) return Fail(kExitFile, svg.Error());
     Note("wrote " + svgPath);
-    if (csv->Held()) {
-        csv.reset();
-        return {};
-    }
-    for (const std::string& n : csv->Notes()) Note(n);
-    if (!csvMade || !csv->Put()) return Fail(kExitFile, csv->Error());
+    if (csv.Held()) return WriteOutput(csvPath, csvMaker, wait, {svgPath});
+    for (const std::string& n : csv.Notes()) Note(n);
+    if (!csvMade || !csv.Put()) return Fail(kExitFile, csv.Error());
     Note("wrote " + csvPath);
     return {};
 }
@@ -650,12 +642,8 @@ Outcome WriteImportOutputs(const ImportOptions& o, const TLWindow& map, const Va
     if (o.Svg == "-") {
         Svg(map, o, values, legend, frame)(WriteStdout);
     } else if (!o.Svg.empty() && csvFile && o.SaveAssignments.empty()) {
-        std::optional<SetOfOne> csv;
-        if (Outcome r = WriteSvgWithCsv(o.Svg, Svg(map, o, values, legend, frame), o.Csv,
-                                        Csv(values, terminal), !o.NoWait, csv);
-            r.Failed() || csv)
-            return r;
-        written.push_back(o.Svg);
+        return WriteSvgWithCsv(o.Svg, Svg(map, o, values, legend, frame), o.Csv,
+                               Csv(values, terminal), !o.NoWait);
     } else if (!o.Svg.empty()) {
         if (Outcome r = WriteOutput(o.Svg, Svg(map, o, values, legend, frame), !o.NoWait);
             r.Failed())
